@@ -1,0 +1,11 @@
+# The resource root of a build is ${TORQLY_ASSETS_OUT}: the hand-written assets/ tree copied as is,
+# plus whatever the baking tools generate (they depend on torqly_assets and write into the same root).
+file(GLOB_RECURSE TORQLY_SOURCE_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(TORQLY_ASSETS_STAMP ${CMAKE_BINARY_DIR}/assets.stamp)
+add_custom_command(
+    OUTPUT ${TORQLY_ASSETS_STAMP}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${TORQLY_ASSETS_OUT}
+    COMMAND ${CMAKE_COMMAND} -E touch ${TORQLY_ASSETS_STAMP}
+    DEPENDS ${TORQLY_SOURCE_ASSETS}
+    COMMENT "Copying assets")
+add_custom_target(torqly_assets ALL DEPENDS ${TORQLY_ASSETS_STAMP})

@@ -1,0 +1,67 @@
+#pragma once
+// The engine log: four levels to stderr, and a capturing sink so tests can assert exact lines.
+// Thread-safe: any thread may log.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel {
+    Info,       // progress worth seeing in a normal run
+    Warning,    // something odd that the caller recovered from
+    Error,      // a failure that lost a result (missing asset, failed save)
+    Exception,  // an exception caught at a boundary
+};
+
+struct LogEntry {
+    LogLevel level;
+    std::string message;
+};
+
+class Log {
+public:
+    using Sink = std::function<void(const LogEntry&)>;
+
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Exception(std::string_view message) { Write(LogLevel::Exception, message); }
+    static void Write(LogLevel level, std::string_view message);
+
+    // Adds a sink beside stderr; returns its id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+    // Silences stderr (tests that provoke errors on purpose keep their output readable).
+    static void SetQuiet(bool quiet);
+};
+
+// Collects every line logged while it lives. Use in tests: LogCapture log; ...; EXPECT_TRUE(log.Contains(...)).
+class LogCapture {
+public:
+    explicit LogCapture(bool quiet = true);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogEntry> Entries() const;
+    // True when some line at any level contains the text.
+    bool Contains(std::string_view text) const;
+    // Number of lines at the level.
+    int Count(LogLevel level) const;
+    int CountContaining(std::string_view text) const;
+    void Clear();
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;  // pimpl keeps <mutex> out of this header
+    int _sinkId;
+    bool _wasQuiet;
+};
+
+const char* ToString(LogLevel level);
+
+}  // namespace engine
