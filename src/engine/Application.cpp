@@ -1,0 +1,90 @@
+#include "engine/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+#include "engine/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct AppState {
+    std::mutex mutex;
+    std::optional<fs::path> dataPath;
+    std::atomic<bool> quit{false};
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+fs::path DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "Torqly";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/Torqly";
+    return fs::current_path() / "TorqlyData";
+}
+
+}  // namespace
+
+#ifndef TORQLY_VERSION
+#define TORQLY_VERSION "1.0.0"
+#endif
+
+std::string Application::version() { return TORQLY_VERSION; }
+
+RuntimePlatform Application::platform() {
+#if defined(_WIN32)
+    return RuntimePlatform::WindowsPlayer;
+#elif defined(__APPLE__)
+    return RuntimePlatform::OSXPlayer;
+#else
+    return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+fs::path Application::persistentDataPath() {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.dataPath) s.dataPath = DefaultDataPath();
+    std::error_code ec;
+    fs::create_directories(*s.dataPath, ec);
+    return *s.dataPath;
+}
+
+void Application::SetPersistentDataPath(fs::path path) {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.dataPath = std::move(path);
+}
+
+bool Application::OpenURL(std::string_view url) {
+    // Only real URLs: an argument starting with '-' would be read as an option by the opener.
+    if (url.empty() || url.front() == '-') return false;
+    std::string arg(url);
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        Log::Warning("[Application] cannot open URL: no xdg-open");
+        return false;
+    }
+    // The opener returns quickly; reap it so it does not linger as a zombie.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+void Application::Quit() { State().quit = true; }
+bool Application::quitRequested() { return State().quit; }
+void Application::ResetQuit() { State().quit = false; }
+
+}  // namespace engine
