@@ -39,7 +39,9 @@ fs::path DefaultDataPath() {
 #define TORQLY_VERSION "1.0.0"
 #endif
 
-std::string Application::version() { return TORQLY_VERSION; }
+std::string Application::version() {
+    return TORQLY_VERSION;
+}
 
 RuntimePlatform Application::platform() {
 #if defined(_WIN32)
@@ -83,8 +85,14 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
-void Application::Quit() { State().quit = true; }
-bool Application::quitRequested() { return State().quit; }
-void Application::ResetQuit() { State().quit = false; }
+void Application::Quit() {
+    State().quit = true;
+}
+bool Application::quitRequested() {
+    return State().quit;
+}
+void Application::ResetQuit() {
+    State().quit = false;
+}
 
 }  // namespace engine

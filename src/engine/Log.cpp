@@ -25,10 +25,14 @@ Registry& GetRegistry() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -41,11 +45,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(r.mutex);
         quiet = r.quiet;
-        for (auto& [id, sink] : r.sinks) sinks.push_back(sink);
+        for (auto& [id, sink] : r.sinks)
+            sinks.push_back(sink);
     }
     if (!quiet) std::fprintf(stderr, "[%s] %s\n", ToString(level), entry.message.c_str());
     // Sinks run outside the lock so that a sink may log or remove itself.
-    for (auto& sink : sinks) sink(entry);
+    for (auto& sink : sinks)
+        sink(entry);
 }
 
 int Log::AddSink(Sink sink) {
@@ -97,19 +103,23 @@ std::vector<LogEntry> LogCapture::Entries() const {
     return _state->entries;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return CountContaining(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return CountContaining(text) > 0;
+}
 
 int LogCapture::Count(LogLevel level) const {
     std::lock_guard lock(_state->mutex);
     int n = 0;
-    for (auto& e : _state->entries) n += e.level == level;
+    for (auto& e : _state->entries)
+        n += e.level == level;
     return n;
 }
 
 int LogCapture::CountContaining(std::string_view text) const {
     std::lock_guard lock(_state->mutex);
     int n = 0;
-    for (auto& e : _state->entries) n += e.message.find(text) != std::string::npos;
+    for (auto& e : _state->entries)
+        n += e.message.find(text) != std::string::npos;
     return n;
 }
 

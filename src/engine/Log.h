@@ -39,7 +39,8 @@ public:
     static void SetQuiet(bool quiet);
 };
 
-// Collects every line logged while it lives. Use in tests: LogCapture log; ...; EXPECT_TRUE(log.Contains(...)).
+// Collects every line logged while it lives. Use in tests: LogCapture log; ...;
+// EXPECT_TRUE(log.Contains(...)).
 class LogCapture {
 public:
     explicit LogCapture(bool quiet = true);

@@ -28,7 +28,8 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
     if (clean.size() % 4 != 0) return std::nullopt;
     // Padding may only close the text.
     std::size_t pad = 0;
-    while (pad < clean.size() && pad < 2 && clean[clean.size() - 1 - pad] == '=') ++pad;
+    while (pad < clean.size() && pad < 2 && clean[clean.size() - 1 - pad] == '=')
+        ++pad;
     if (clean.find('=') < clean.size() - pad) return std::nullopt;
     Bytes out(clean.size() / 4 * 3);
     if (clean.empty()) return out;

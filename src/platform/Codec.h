@@ -14,13 +14,17 @@ namespace platform {
 using Bytes = std::vector<std::uint8_t>;
 
 std::string Base64Encode(const std::uint8_t* data, std::size_t size);
-inline std::string Base64Encode(const Bytes& bytes) { return Base64Encode(bytes.data(), bytes.size()); }
+inline std::string Base64Encode(const Bytes& bytes) {
+    return Base64Encode(bytes.data(), bytes.size());
+}
 // Standard alphabet with padding; ASCII white space is skipped. Anything else fails.
 std::optional<Bytes> Base64Decode(std::string_view text);
 
 // A gzip member with the default header (no name, no time) at the given zlib level.
 Bytes GzipCompress(const std::uint8_t* data, std::size_t size, int level = 6);
-inline Bytes GzipCompress(const Bytes& bytes) { return GzipCompress(bytes.data(), bytes.size()); }
+inline Bytes GzipCompress(const Bytes& bytes) {
+    return GzipCompress(bytes.data(), bytes.size());
+}
 // Inflates a gzip stream; fails on bad headers, bad checksums, truncation, or output beyond maxOutput.
 std::optional<Bytes> GzipDecompress(const std::uint8_t* data, std::size_t size,
                                     std::size_t maxOutput = std::size_t{256} << 20);
@@ -28,7 +32,11 @@ inline std::optional<Bytes> GzipDecompress(const Bytes& bytes) {
     return GzipDecompress(bytes.data(), bytes.size());
 }
 
-inline Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
-inline std::string ToString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline Bytes ToBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+inline std::string ToString(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace platform

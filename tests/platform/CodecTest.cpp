@@ -12,7 +12,8 @@ TEST(CodecTest, Base64RoundTripsAndRejectsJunk) {
         EXPECT_EQ(platform::ToString(*dec), s);
     }
     EXPECT_EQ(platform::Base64Encode(platform::ToBytes("foobar")), "Zm9vYmFy");
-    for (const char* bad : {"Zm9", "Zm9v!mFy", "Zg=a", "Z==="}) EXPECT_FALSE(platform::Base64Decode(bad)) << bad;
+    for (const char* bad : {"Zm9", "Zm9v!mFy", "Zg=a", "Z==="})
+        EXPECT_FALSE(platform::Base64Decode(bad)) << bad;
     EXPECT_EQ(platform::ToString(*platform::Base64Decode("Zm9v\r\nYmFy")), "foobar");
 }
 

@@ -1,0 +1,118 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+Engine*& CurrentSlot() {
+    static Engine* current = nullptr;
+    return current;
+}
+}  // namespace
+
+Engine::Engine(EngineSettings settings, std::unique_ptr<Clock> clock)
+    : _settings(settings), _clock(clock ? std::move(clock) : std::make_unique<RealClock>()) {
+    _previous = CurrentSlot();
+    CurrentSlot() = this;
+    _previousScene = Scene::Active();
+    Scene::SetActive(&_scene);
+    Time::Reset();
+    Application::ResetQuit();
+    _lastFrameTime = _clock->Now();
+}
+
+Engine::~Engine() {
+    // Components may still talk to services during their destruction hooks.
+    _scene.Clear();
+    Scene::SetActive(_previousScene);
+    CurrentSlot() = _previous;
+}
+
+Engine* Engine::Current() {
+    return CurrentSlot();
+}
+
+int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+    int id = _nextHookId++;
+    _hooks.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    // Copying std::function may allocate; only phases with hooks pay, and the vector keeps its capacity.
+    _snapshot.clear();
+    for (auto& h : _hooks)
+        if (h.phase == phase) _snapshot.push_back(h.fn);
+    for (auto& fn : _snapshot)
+        fn();
+}
+
+void Engine::Frame(std::optional<double> delta) {
+    double now = _clock->Now();
+    double dt = delta ? *delta : now - _lastFrameTime;
+    if (delta) {
+        if (auto* v = dynamic_cast<VirtualClock*>(_clock.get())) v->Advance(*delta);
+        now = _clock->Now();
+    }
+    _lastFrameTime = now;
+    Time::BeginFrame(dt, now);
+
+    RunHooks(FramePhase::Input);
+    _scene.RunUpdate();
+    RunHooks(FramePhase::Update);
+
+    _fixedAccumulator += Time::deltaTime();
+    int steps = 0;
+    const double fixed = Time::fixedDeltaTime();
+    while (_fixedAccumulator + 1e-9 >= fixed && steps < _settings.maxFixedStepsPerFrame) {
+        _fixedAccumulator -= fixed;
+        ++steps;
+        Time::BeginFixedStep();
+        _scene.RunFixedUpdate();
+        RunHooks(FramePhase::FixedStep);
+        Time::EndFixedStep();
+    }
+    // A long stall drops the steps it cannot catch up on instead of spiralling.
+    if (steps == _settings.maxFixedStepsPerFrame) _fixedAccumulator = std::min(_fixedAccumulator, fixed);
+
+    _scene.RunLateUpdate();
+    RunHooks(FramePhase::LateUpdate);
+    _scene.RunEndOfFrame();
+    RunHooks(FramePhase::EndOfFrame);
+    RunHooks(FramePhase::Draw);
+}
+
+void Engine::Advance(double seconds) {
+    double step = _settings.targetFrameRate > 0 ? 1.0 / _settings.targetFrameRate : 1.0 / 60;
+    while (seconds > 1e-9) {
+        double dt = std::min(step, seconds);
+        Frame(dt);
+        seconds -= dt;
+    }
+}
+
+void Engine::Run(int maxFrames) {
+    int frames = 0;
+    bool virtualTime = dynamic_cast<VirtualClock*>(_clock.get()) != nullptr;
+    while (!Application::quitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+        double frameStart = _clock->Now();
+        if (virtualTime) {
+            Frame(_settings.targetFrameRate > 0 ? 1.0 / _settings.targetFrameRate : 1.0 / 60);
+        } else {
+            Frame();
+        }
+        ++frames;
+        if (!virtualTime && _settings.targetFrameRate > 0)
+            _clock->SleepUntil(frameStart + 1.0 / _settings.targetFrameRate);
+    }
+    RunHooks(FramePhase::Quit);
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/Object.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+std::atomic<std::int64_t> g_nextInstanceId{1};
+}
+
+Object::Object() : _instanceId(g_nextInstanceId++), _life(std::make_shared<ObjectLife>(ObjectLife{this})) {}
+
+Object::~Object() {
+    _life->object = nullptr;
+}
+
+}  // namespace engine

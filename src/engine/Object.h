@@ -1,0 +1,76 @@
+#pragma once
+// Base of everything that lives in the scene (nodes, components) and the weak handle to it.
+//
+// An Object is owned by exactly one owner (the scene owns roots, a node owns its children and
+// components). Everyone else keeps a Ref<T>, which tests false once the target is destroyed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object;
+
+// The part of an object that outlives it: Refs watch it to learn when the object is gone.
+struct ObjectLife {
+    Object* object;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Unique for the process, never reused; positive for live objects.
+    std::int64_t GetInstanceID() const { return _instanceId; }
+
+    // True between Destroy() and the end of the frame that deletes it.
+    bool isDestroying() const { return _destroying; }
+
+    const std::shared_ptr<ObjectLife>& life() const { return _life; }
+
+protected:
+    void MarkDestroying() { _destroying = true; }
+
+private:
+    friend class Scene;
+    std::int64_t _instanceId;
+    bool _destroying = false;
+    std::shared_ptr<ObjectLife> _life;
+};
+
+// Weak handle: tests false once its target has been destroyed (at the end of the frame of Destroy).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : _ptr(target) {
+        if (target) _life = static_cast<const Object*>(target)->life();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const {
+        auto life = _life.lock();
+        return life && life->object ? _ptr : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() {
+        _ptr = nullptr;
+        _life.reset();
+    }
+
+private:
+    T* _ptr = nullptr;
+    std::weak_ptr<ObjectLife> _life;
+};
+
+}  // namespace engine

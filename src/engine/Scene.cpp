@@ -1,0 +1,155 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+Scene*& ActiveSlot() {
+    static Scene* active = nullptr;
+    return active;
+}
+}  // namespace
+
+Scene::Scene() {
+    if (!ActiveSlot()) ActiveSlot() = this;
+}
+
+Scene::~Scene() {
+    Clear();
+    if (ActiveSlot() == this) ActiveSlot() = nullptr;
+}
+
+Scene* Scene::Active() {
+    return ActiveSlot();
+}
+void Scene::SetActive(Scene* scene) {
+    ActiveSlot() = scene;
+}
+
+Node* Scene::Find(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : _roots) {
+        if (r->name != first || r->isDestroying()) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (Node* n = r->Find(path.substr(slash + 1))) return n;
+    }
+    return nullptr;
+}
+
+void Scene::AddRoot(std::unique_ptr<Node> node, int index) {
+    node->_parent = nullptr;
+    node->_isRoot = true;
+    node->SetSceneRecursive(this);
+    if (index < 0 || index >= static_cast<int>(_roots.size())) {
+        _roots.push_back(std::move(node));
+    } else {
+        _roots.insert(_roots.begin() + index, std::move(node));
+    }
+}
+
+std::unique_ptr<Node> Scene::RemoveRoot(Node* node) {
+    auto it = std::find_if(_roots.begin(), _roots.end(), [node](auto& p) { return p.get() == node; });
+    if (it == _roots.end()) return nullptr;
+    auto owned = std::move(*it);
+    _roots.erase(it);
+    return owned;
+}
+
+int Scene::RootIndex(const Node* node) const {
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        if (_roots[i].get() == node) return static_cast<int>(i);
+    return -1;
+}
+
+void Scene::QueueDestroy(Object* object) {
+    _pendingDestroy.push_back(object->life());
+}
+
+void Scene::CollectActive(Node& node) {
+    if (!node.activeInHierarchy()) return;
+    for (auto& c : node._components)
+        if (c->enabled() && c->isAwake() && !c->isDestroying()) _walk.emplace_back(c.get());
+    for (auto& child : node._children)
+        CollectActive(*child);
+}
+
+void Scene::Walk(const std::function<bool(Node&)>& fn) const {
+    struct Walker {
+        const std::function<bool(Node&)>& fn;
+        void operator()(Node& n) const {
+            if (!fn(n)) return;
+            for (int i = 0; i < n.childCount(); ++i)
+                (*this)(*n.GetChild(i));
+        }
+    };
+    Walker walker{fn};
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        walker(*_roots[i]);
+}
+
+void Scene::RunUpdate() {
+    _walk.clear();
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        CollectActive(*_roots[i]);
+    // Start runs for every new component before any Update of this frame.
+    for (auto& ref : _walk) {
+        Component* c = ref.get();
+        if (c && !c->_started && c->isActiveAndEnabled()) {
+            c->_started = true;
+            c->Start();
+        }
+    }
+    for (auto& ref : _walk) {
+        Component* c = ref.get();
+        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    _walk.clear();
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        CollectActive(*_roots[i]);
+    for (auto& ref : _walk) {
+        Component* c = ref.get();
+        if (c && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+}
+
+void Scene::RunLateUpdate() {
+    _walk.clear();
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        CollectActive(*_roots[i]);
+    for (auto& ref : _walk) {
+        Component* c = ref.get();
+        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void Scene::RunEndOfFrame() {
+    // Hooks may destroy more objects; those go in the same pass.
+    for (std::size_t i = 0; i < _pendingDestroy.size(); ++i) {
+        auto life = _pendingDestroy[i].lock();
+        if (!life || !life->object) continue;
+        Node::DestroyImmediate(life->object);
+    }
+    _pendingDestroy.clear();
+}
+
+void Scene::LoadNew() {
+    std::vector<Node*> doomed;
+    for (auto& r : _roots)
+        if (!r->dontDestroyOnLoad) doomed.push_back(r.get());
+    for (Node* n : doomed)
+        Node::DestroyImmediate(n);
+}
+
+void Scene::Clear() {
+    _pendingDestroy.clear();
+    while (!_roots.empty())
+        Node::DestroyImmediate(_roots.back().get());
+}
+
+}  // namespace engine

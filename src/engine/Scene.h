@@ -1,0 +1,93 @@
+#pragma once
+// The scene: owner of root nodes, walker of the life-cycle hooks, and the place where destruction
+// waits for the end of the frame. One scene is active at a time (Scene::Active()).
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that Node::Create(name, nullptr) and the finders use. Set by the engine loop.
+    static Scene* Active();
+    static void SetActive(Scene* scene);
+
+    int rootCount() const { return static_cast<int>(_roots.size()); }
+    Node* GetRoot(int index) const { return _roots.at(static_cast<std::size_t>(index)).get(); }
+    // Root by name, or a path from a root ("Canvas/Panel").
+    Node* Find(std::string_view path) const;
+
+    // The rectangle roots are laid out in: the canvas area in canvas units, centred at the origin.
+    Rect screenRect() const { return {-_canvasSize.x / 2, -_canvasSize.y / 2, _canvasSize.x, _canvasSize.y}; }
+    Vector2 canvasSize() const { return _canvasSize; }
+    void SetCanvasSize(Vector2 size) { _canvasSize = size; }
+
+    // First live, active component of the class in hierarchy order (includeInactive: any).
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& r : _roots) {
+            if (r->isDestroying()) continue;
+            if (auto* t = FindIn<T>(*r, includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& r : _roots)
+            r->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+
+    // Frame phases, called by the loop in this order each frame.
+    void RunUpdate();       // Start for new components, then Update
+    void RunFixedUpdate();  // once per fixed step
+    void RunLateUpdate();
+    void RunEndOfFrame();  // destroys everything Destroy()ed this frame
+
+    // Destroys every root not flagged dontDestroyOnLoad (at once, running hooks).
+    void LoadNew();
+    // Destroys everything now (end of a test or the process).
+    void Clear();
+
+    // Walks the tree depth-first in sibling order (pre-order). Return false from fn to skip children.
+    void Walk(const std::function<bool(Node&)>& fn) const;
+
+private:
+    friend class Node;
+    template <class T>
+    static T* FindIn(const Node& n, bool includeInactive) {
+        if (n.isDestroying() || (!includeInactive && !n.activeInHierarchy())) return nullptr;
+        for (auto& c : n.components()) {
+            if (c->isDestroying()) continue;
+            if (!includeInactive && !c->enabled()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        for (int i = 0; i < n.childCount(); ++i)
+            if (auto* t = FindIn<T>(*n.GetChild(i), includeInactive)) return t;
+        return nullptr;
+    }
+    void CollectActive(Node& node);
+    void AddRoot(std::unique_ptr<Node> node, int index = -1);
+    std::unique_ptr<Node> RemoveRoot(Node* node);
+    int RootIndex(const Node* node) const;
+    void QueueDestroy(Object* object);
+
+    std::vector<std::unique_ptr<Node>> _roots;
+    std::vector<std::weak_ptr<ObjectLife>> _pendingDestroy;  // nodes and components, in Destroy order
+    std::vector<Ref<Component>> _walk;  // reused each phase: no allocation in steady frames
+    Vector2 _canvasSize{720, 1280};
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Time.h"
+#include "support/EngineFixture.h"
+
+using engine::Node;
+using engine::Ref;
+using engine::Vector2;
+
+namespace {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class Probe : public engine::Component {
+    TORQLY_COMPONENT(Probe)
+public:
+    explicit Probe(std::string tag_ = "p") : tag(std::move(tag_)) {}
+    std::string tag;
+    void Awake() override { Calls().push_back(tag + ".Awake"); }
+    void OnEnable() override { Calls().push_back(tag + ".OnEnable"); }
+    void Start() override { Calls().push_back(tag + ".Start"); }
+    void Update() override { Calls().push_back(tag + ".Update"); }
+    void OnDisable() override { Calls().push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { Calls().push_back(tag + ".OnDestroy"); }
+};
+
+class NodeTest : public testsupport::EngineFixture {
+protected:
+    NodeTest() { Calls().clear(); }
+    Probe* AddProbe(Node* n, std::string tag) { return n->AddComponent<Probe>(std::move(tag)); }
+};
+
+using Calls_t = std::vector<std::string>;
+
+TEST_F(NodeTest, LifeCycleRunsInOrderAndDestructionWaitsForFrameEnd) {
+    Node* root = Node::Create("root");
+    Node* child = Node::Create("child", root);
+    child->SetActive(false);
+    Probe* a = AddProbe(root, "a");
+    Probe* b = AddProbe(child, "b");
+    EXPECT_EQ(Calls(), (Calls_t{"a.Awake", "a.OnEnable"}));  // b waits for its node to be active
+
+    Calls().clear();
+    Frame();
+    EXPECT_EQ(Calls(), (Calls_t{"a.Start", "a.Update"}));
+
+    Calls().clear();
+    child->SetActive(true);
+    Frame();
+    EXPECT_EQ(Calls(), (Calls_t{"b.Awake", "b.OnEnable", "b.Start", "a.Update", "b.Update"}));
+
+    Calls().clear();
+    Ref<Probe> ra = a, rb = b;
+    Node::Destroy(root);
+    EXPECT_TRUE(ra) << "handles stay valid until the end of the frame";
+    EXPECT_EQ(scene().Find("root"), nullptr) << "a node being destroyed is not found";
+    Frame();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(Calls(), (Calls_t{"b.OnDisable", "b.OnDestroy", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(scene().rootCount(), 0);
+}
+
+TEST_F(NodeTest, DeactivationDisablesSubtreeAndDisabledComponentsSkipUpdate) {
+    Node* root = Node::Create("root");
+    Node* child = Node::Create("child", root);
+    AddProbe(child, "c");
+    Frame();
+    Calls().clear();
+    root->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    Frame();
+    EXPECT_EQ(Calls(), (Calls_t{"c.OnDisable"}));
+
+    Calls().clear();
+    root->SetActive(true);
+    child->GetComponent<Probe>()->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Calls(), (Calls_t{"c.OnEnable", "c.OnDisable"}));
+}
+
+TEST_F(NodeTest, DestroyedComponentIsSkippedByFindersAtOnce) {
+    Node* root = Node::Create("root");
+    Probe* p = AddProbe(root, "p");
+    EXPECT_EQ(scene().FindObjectOfType<Probe>(), p);
+    Node::Destroy(p);
+    EXPECT_EQ(scene().FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponent<Probe>(), nullptr);
+    Frame();
+    EXPECT_TRUE(root->components().empty());
+}
+
+TEST_F(NodeTest, HierarchyOrderPathsAndReparenting) {
+    Node* root = Node::Create("root");
+    Node* a = Node::Create("a", root);
+    Node* b = Node::Create("b", root);
+    Node* body = Node::Create("Body", a);
+    Node* glass = Node::Create("Glass", body);
+    EXPECT_EQ(root->Find("a/Body/Glass"), glass);
+    EXPECT_EQ(root->Find("a/Nope"), nullptr);
+    EXPECT_EQ(glass->GetPath(), "root/a/Body/Glass");
+
+    b->SetAsFirstSibling();
+    EXPECT_EQ(root->GetChild(0), b);
+    b->SetAsLastSibling();
+    EXPECT_EQ(root->GetChild(1), b);
+
+    EXPECT_FALSE(a->SetParent(glass)) << "cycle refused";
+    a->anchoredPosition = {100, 50};
+    b->anchoredPosition = {-30, 0};
+    b->localRotation = 90;
+    body->SetParent(b, true);
+    EXPECT_NEAR(body->position().x, 100, 1e-3);
+    EXPECT_NEAR(body->position().y, 50, 1e-3);
+    EXPECT_EQ(body->parent(), b);
+    body->SetParent(a, false);
+    EXPECT_NEAR(body->position().x, 100 + body->anchoredPosition.x, 1e-3);
+}
+
+TEST_F(NodeTest, RectTransformAnchorsPivotsAndCorners) {
+    scene().SetCanvasSize({720, 1280});
+    Node* panel = Node::Create("panel");
+    // Stretched to the whole canvas with a 20-unit margin.
+    panel->anchorMin = {0, 0};
+    panel->anchorMax = {1, 1};
+    panel->sizeDelta = {-40, -40};
+    EXPECT_EQ(panel->rect().size(), (Vector2{680, 1240}));
+    EXPECT_EQ(panel->position(), (Vector2{0, 0}));
+
+    // Top-left anchored box with its pivot at its top-left corner.
+    Node* box = Node::Create("box", panel);
+    box->anchorMin = box->anchorMax = {0, 1};
+    box->pivot = {0, 1};
+    box->sizeDelta = {100, 50};
+    box->anchoredPosition = {10, -10};
+    Vector2 c[4];
+    box->GetWorldCorners(c);
+    EXPECT_EQ(c[0], (Vector2{-330, 560}));  // bottom-left
+    EXPECT_EQ(c[2], (Vector2{-230, 610}));  // top-right
+
+    box->SetPosition({0, 0});
+    EXPECT_NEAR(box->position().x, 0, 1e-4);
+    EXPECT_NEAR(box->anchoredPosition.x, 340, 1e-4);
+
+    // Scale and rotation of the parent carry into world space.
+    panel->localScale = {2, 2};
+    EXPECT_EQ(box->lossyScale(), (Vector2{2, 2}));
+    panel->localRotation = 90;
+    box->GetWorldCorners(c);
+    EXPECT_NEAR(c[0].x, 100, 1e-3);
+    EXPECT_NEAR(c[0].y, 0, 1e-3);
+    EXPECT_NEAR(c[3].x, 100, 1e-3);
+    EXPECT_NEAR(c[3].y, 200, 1e-3);
+
+    Node* other = Node::Create("other");
+    other->anchoredPosition = {100, 0};
+    panel->localRotation = 0;
+    panel->localScale = {1, 1};
+    engine::Rect r = box->CalculateRelativeBounds(other);
+    EXPECT_NEAR(r.x, -100, 1e-3);
+    EXPECT_NEAR(r.width, 100, 1e-3);
+}
+
+TEST_F(NodeTest, TimeFollowsFramesAndScale) {
+    Frame(0.1);
+    engine::Time::SetTimeScale(0.5f);
+    Frame(0.1);
+    EXPECT_NEAR(engine::Time::time(), 0.15, 1e-6);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 0.2, 1e-6);
+    EXPECT_EQ(engine::Time::frameCount(), 2);
+}
+
+}  // namespace
