@@ -1,0 +1,37 @@
+#include "engine/ui/Canvas.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+bool Canvas::isSortingRoot() const {
+    if (overrideSorting) return true;
+    for (const Node* n = node() ? node()->parent() : nullptr; n; n = n->parent())
+        if (n->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+const Canvas* Canvas::rootSortingCanvas() const {
+    if (isSortingRoot()) return this;
+    for (const Node* n = node()->parent(); n; n = n->parent())
+        if (auto* c = n->GetComponent<Canvas>(); c && c->isSortingRoot()) return c;
+    return this;
+}
+
+void Canvas::Load(const nlohmann::json& p) {
+    Component::Load(p);
+    overrideSorting = p.value("overrideSorting", overrideSorting);
+    sortingLayerName = p.value("sortingLayerName", sortingLayerName);
+    sortingOrder = p.value("sortingOrder", sortingOrder);
+}
+
+void Canvas::Save(nlohmann::json& p) const {
+    Component::Save(p);
+    p["overrideSorting"] = overrideSorting;
+    p["sortingLayerName"] = sortingLayerName;
+    p["sortingOrder"] = sortingOrder;
+}
+
+}  // namespace engine
