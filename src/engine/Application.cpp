@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -79,9 +80,11 @@ bool Application::OpenURL(std::string_view url) {
         Log::Warning("[Application] cannot open URL: no xdg-open");
         return false;
     }
-    // The opener returns quickly; reap it so it does not linger as a zombie.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reap the opener in the background so it neither blocks the frame nor lingers as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 
