@@ -1,0 +1,229 @@
+#include "engine/store/KeyValueStore.h"
+
+#include "engine/Log.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+// Runs `body` in a forked child and returns its exit status (or 128 + signal when it was killed).
+int RunInChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> CorruptCopies(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("store.sqlite.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+TEST(KeyValueStoreTest, WritesAreReadAtOnceAndSurviveReopenAfterFlush) {
+    testsupport::TempDir dir;
+    {
+        KeyValueStore store(dir.str());
+        ASSERT_TRUE(store.IsOpen()) << store.LastError();
+        store.SetString("PDI_CountInfo", "AAEC");
+        store.SetString("gone", "x");
+        store.SetString("empty", "");
+        EXPECT_EQ(store.GetString("PDI_CountInfo"), "AAEC");
+        EXPECT_TRUE(store.HasKey("empty"));
+        EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+        ASSERT_TRUE(store.Flush());
+        store.DeleteKey("gone");
+        store.SetString("PDI_CountInfo", std::string(2048, 'z'));
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_EQ(store.PendingCount(), 2u);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(store.PendingCount(), 0u);
+    }
+    KeyValueStore reopened(dir.str());
+    ASSERT_TRUE(reopened.IsOpen());
+    EXPECT_EQ(reopened.GetString("PDI_CountInfo"), std::string(2048, 'z'));
+    EXPECT_FALSE(reopened.HasKey("gone"));
+    EXPECT_TRUE(reopened.HasKey("empty"));
+    EXPECT_EQ(reopened.GetString("empty", "fallback"), "");
+}
+
+TEST(KeyValueStoreTest, CrashLosesOnlyTheWritesAfterTheLastFlush) {
+    struct Case {
+        const char* name;
+        bool killed;  // SIGKILL instead of _exit: no chance to run any clean-up at all
+    };
+    for (Case c : {Case{"exit", false}, Case{"kill", true}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        int status = RunInChild([&] {
+            KeyValueStore store(dir.str());
+            if (!store.IsOpen()) return 10;
+            store.SetString("a", std::string(2000, 'a'));
+            store.SetString("b", "kept");
+            if (!store.Flush()) return 11;
+            store.SetString("a", "changed");
+            store.SetString("c", "new");
+            store.DeleteKey("b");
+            if (c.killed) raise(SIGKILL);
+            _exit(0);  // skips the destructor, which would flush
+        });
+        ASSERT_EQ(status, c.killed ? 128 + SIGKILL : 0);
+
+        KeyValueStore store(dir.str());
+        ASSERT_TRUE(store.IsOpen()) << store.LastError();  // the dead child's lock is gone with it
+        EXPECT_EQ(store.GetString("a"), std::string(2000, 'a'));
+        EXPECT_EQ(store.GetString("b"), "kept");
+        EXPECT_FALSE(store.HasKey("c"));
+    }
+}
+
+TEST(KeyValueStoreTest, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](const fs::path& db) { std::ofstream(db, std::ios::binary) << std::string(5000, '\x5a'); }},
+        {"damaged page",
+         [](const fs::path& db) {
+             std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(4096);
+             f << std::string(4096, '\xff');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        fs::path db = dir.path() / KeyValueStore::FILE_NAME;
+        {
+            KeyValueStore store(dir.str());
+            for (int i = 0; i < 50; ++i)
+                store.SetString("key" + std::to_string(i), std::string(300, 'v'));
+            ASSERT_TRUE(store.Flush());
+        }
+        c.damage(db);
+        std::string damaged = ReadFile(db);
+
+        engine::LogCapture log;
+        KeyValueStore store(dir.str());
+        ASSERT_TRUE(store.IsOpen()) << store.LastError();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(log.CountContaining("moved aside"), 1);
+        auto copies = CorruptCopies(dir.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), damaged);
+        EXPECT_FALSE(store.HasKey("key0"));
+
+        store.SetString("fresh", "yes");
+        ASSERT_TRUE(store.Flush());
+        store.Close();
+        KeyValueStore reopened(dir.str());
+        EXPECT_EQ(reopened.GetString("fresh"), "yes");
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    }
+}
+
+TEST(KeyValueStoreTest, SecondProcessOnTheSameFolderIsRefusedUntilTheFirstCloses) {
+    testsupport::TempDir dir;
+    engine::LogCapture log;
+    auto tryOpen = [&] {
+        KeyValueStore other;
+        if (other.Open(dir.str())) return 0;
+        return other.LastError().find(dir.str()) != std::string::npos ? 1 : 2;
+    };
+    {
+        KeyValueStore owner(dir.str());
+        ASSERT_TRUE(owner.IsOpen());
+        owner.SetString("k", "v");
+        EXPECT_EQ(RunInChild(tryOpen), 1);  // refused, and the message names the folder
+        EXPECT_TRUE(owner.Flush());         // the refused open left the owner's store alone
+    }
+    EXPECT_EQ(RunInChild(tryOpen), 0);
+}
+
+TEST(KeyValueStoreTest, FailedFlushKeepsPendingWritesForTheNextFlush) {
+    testsupport::TempDir dir;
+    KeyValueStore store(dir.str());
+    ASSERT_TRUE(store.IsOpen());
+    store.SetString("k", "v1");
+    ASSERT_TRUE(store.Flush());
+    store.SetString("k", "v2");
+    store.SetString("n", "new");
+
+    // Another connection holding the write lock makes the commit fail as a busy disk would.
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / KeyValueStore::FILE_NAME).c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_NE(store.LastError().find("kept for a retry"), std::string::npos);
+    }
+    EXPECT_EQ(store.PendingCount(), 2u);
+    EXPECT_EQ(store.GetString("k"), "v2");
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.LastError().empty());
+    store.Close();
+    KeyValueStore reopened(dir.str());
+    EXPECT_EQ(reopened.GetString("k"), "v2");
+    EXPECT_EQ(reopened.GetString("n"), "new");
+}
+
+TEST(KeyValueStoreTest, DefaultIsOpenedOnTheDataFolderAndFlushesWhenReset) {
+    testsupport::TempDir dir;
+    KeyValueStore::ResetDefault();
+    EXPECT_THROW(KeyValueStore::Default(), std::logic_error);
+    ASSERT_TRUE(KeyValueStore::OpenDefault(dir.str()));
+    KeyValueStore::Default().SetString("k", "v");
+    KeyValueStore::ResetDefault();
+    EXPECT_THROW(KeyValueStore::Default(), std::logic_error);
+    KeyValueStore reopened(dir.str());
+    EXPECT_EQ(reopened.GetString("k"), "v");
+}
+
+TEST(KeyValueStoreTest, StoreThatCouldNotOpenKeepsWritesInMemoryAndFailsFlush) {
+    testsupport::TempDir dir;
+    KeyValueStore owner(dir.str());
+    engine::LogCapture log;
+    KeyValueStore refused(dir.str());
+    ASSERT_FALSE(refused.IsOpen());
+    refused.SetString("k", "v");
+    EXPECT_EQ(refused.GetString("k"), "v");
+    EXPECT_FALSE(refused.Flush());
+    EXPECT_EQ(refused.PendingCount(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);  // the refused open, the failed flush
+}
+
+}  // namespace
