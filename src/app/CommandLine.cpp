@@ -1,0 +1,80 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace torqly {
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
+           w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+const char* CommandLineHelp() {
+    return "usage: torqly [options]\n"
+           "  --headless         run without a window or sound device, on a virtual clock\n"
+           "  --frames N         stop after N frames\n"
+           "  --screenshot PATH  write a PNG of the last frame (drawn offscreen; needs no display)\n"
+           "  --size WxH         screen size in pixels (default 720x1280)\n"
+           "  --data-dir DIR     persistent data folder (default: $XDG_DATA_HOME/Torqly)\n"
+           "  --demo             open the engine's sample scene instead of the game\n"
+           "  --help             show this text\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* flag) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--demo") {
+            cl.demo = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--frames") {
+            const std::string* v = value("--frames");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, cl.frames) || cl.frames < 1) {
+                error = "--frames needs a positive number, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            cl.screenshot = *v;
+        } else if (a == "--size") {
+            const std::string* v = value("--size");
+            if (!v) return std::nullopt;
+            if (!ParseSize(*v, cl.width, cl.height)) {
+                error = "--size needs WxH between 64 and 8192, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            cl.dataDir = *v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace torqly

@@ -1,0 +1,25 @@
+#pragma once
+// The torqly executable's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torqly {
+
+struct CommandLine {
+    bool headless = false;           // no window, no sound device, virtual clock
+    int frames = 0;                  // stop after this many frames (0: run until quit)
+    std::string screenshot;          // PNG of the last frame, drawn offscreen
+    int width = 720, height = 1280;  // screen size in pixels, window or virtual
+    std::string dataDir;             // persistent data folder (default: the XDG data folder)
+    bool demo = false;               // the engine's sample scene instead of the game
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns nullopt and sets `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+const char* CommandLineHelp();
+
+}  // namespace torqly
