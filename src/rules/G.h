@@ -14,7 +14,7 @@ public:
     // Back to the launch state (no controller, counters 0, flags false); for tests.
     static void Reset();
 
-    std::unique_ptr<TQCtrl> tqCtrl;               // the current game; stays after game over until the next
+    std::unique_ptr<TQCtrl> tqCtrl;                // the current game; stays after game over until the next
     std::int32_t gameCountEndlessAfterLaunch = 0;  // games started since launch
     std::int32_t gameCountForAD = 0;               // game starts since the last interstitial or rewarded ad
     std::int32_t reliveNumAfterLaunch = 0;         // relives granted since launch

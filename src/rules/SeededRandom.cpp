@@ -51,7 +51,9 @@ std::int32_t SeededRandom::InternalSample() {
     return r;
 }
 
-double SeededRandom::Sample() { return InternalSample() * RECIPROCAL_MBIG; }
+double SeededRandom::Sample() {
+    return InternalSample() * RECIPROCAL_MBIG;
+}
 
 std::int32_t SeededRandom::Next(std::int32_t max) {
     if (max < 0) throw std::out_of_range("SeededRandom.Next: max must not be negative");

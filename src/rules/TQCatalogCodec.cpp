@@ -16,7 +16,8 @@ using nlohmann::json;
 
 namespace {
 
-// Where in the catalogue a value sits, for error messages: "floor catalogue, record 3 (id 12), glasses[1].pos".
+// Where in the catalogue a value sits, for error messages: "floor catalogue, record 3 (id 12),
+// glasses[1].pos".
 struct Where {
     std::string catalogue;
     std::size_t index = 0;
@@ -42,9 +43,10 @@ std::int32_t ReadInt(const json& object, const char* name, const Where& where, s
     std::string label = std::string(path) + name;
     if (v->is_number_integer()) {
         // Unsigned values beyond the signed range are clamped so the range check below rejects them.
-        std::int64_t n = v->is_number_unsigned()
-                             ? static_cast<std::int64_t>(std::min<std::uint64_t>(v->get<std::uint64_t>(), INT64_MAX))
-                             : v->get<std::int64_t>();
+        std::int64_t n =
+            v->is_number_unsigned()
+                ? static_cast<std::int64_t>(std::min<std::uint64_t>(v->get<std::uint64_t>(), INT64_MAX))
+                : v->get<std::int64_t>();
         if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
             throw CatalogError(where.At(label) + " is out of the 32-bit range");
         return static_cast<std::int32_t>(n);
@@ -93,7 +95,8 @@ Where Locate(const json& record, std::string catalogue, std::size_t index) {
 }
 
 const json& RequireArray(const json& root, const char* catalogue) {
-    if (!root.is_array()) throw CatalogError(std::string(catalogue) + ": the JSON must be an array of records");
+    if (!root.is_array())
+        throw CatalogError(std::string(catalogue) + ": the JSON must be an array of records");
     return root;
 }
 
@@ -102,7 +105,8 @@ TQ_Floor::SizeType ReadType(const json& record, const Where& where) {
     if (v == nullptr) return TQ_Floor::SizeType{};
     if (v->is_string()) {
         auto parsed = ParseSizeType(v->get<std::string>());
-        if (!parsed) throw CatalogError(where.At("type") + " names no size type: \"" + v->get<std::string>() + "\"");
+        if (!parsed)
+            throw CatalogError(where.At("type") + " names no size type: \"" + v->get<std::string>() + "\"");
         return *parsed;
     }
     std::int32_t n = ReadInt(record, "type", where, "");
@@ -160,7 +164,8 @@ std::vector<TQ_Floor> TQCatalogCodec::FloorsFromJson(const json& array) {
         for (std::size_t g = 0; g < glasses.size(); ++g) {
             const json& pane = glasses[g];
             std::string path = "glasses[" + std::to_string(g) + "].";
-            if (!pane.is_object()) throw CatalogError(where.At(path.substr(0, path.size() - 1)) + " must be an object");
+            if (!pane.is_object())
+                throw CatalogError(where.At(path.substr(0, path.size() - 1)) + " must be an object");
             TQ_Glass glass;
             glass.id = ReadInt(pane, "id", where, path);
             if (const json* pos = Member(pane, "pos")) {
@@ -192,7 +197,8 @@ std::vector<TQ_Level> TQCatalogCodec::LevelsFromJson(const json& array) {
         level.floors.reserve(floors.size());
         for (std::size_t f = 0; f < floors.size(); ++f) {
             json holder = json::object({{"v", floors[f]}});
-            if (floors[f].is_null()) throw CatalogError(where.At("floors[" + std::to_string(f) + "]") + " is null");
+            if (floors[f].is_null())
+                throw CatalogError(where.At("floors[" + std::to_string(f) + "]") + " is null");
             level.floors.push_back(ReadInt(holder, "v", where, "floors[" + std::to_string(f) + "]:"));
         }
         out.push_back(std::move(level));
@@ -221,7 +227,8 @@ json TQCatalogCodec::ToJson(const std::vector<TQ_Floor>& floors) {
 
 json TQCatalogCodec::ToJson(const std::vector<TQ_Level>& levels) {
     json out = json::array();
-    for (const auto& l : levels) out.push_back({{"id", l.id}, {"floors", l.floors}, {"holeCount", l.holeCount}});
+    for (const auto& l : levels)
+        out.push_back({{"id", l.id}, {"floors", l.floors}, {"holeCount", l.holeCount}});
     return out;
 }
 
@@ -244,9 +251,11 @@ std::optional<std::filesystem::path> TQCatalogCodec::FindResource(const std::fil
     return found;
 }
 
-std::string TQCatalogCodec::ReadResourceText(const std::filesystem::path& root, std::string_view resourcePath) {
+std::string TQCatalogCodec::ReadResourceText(const std::filesystem::path& root,
+                                             std::string_view resourcePath) {
     auto file = FindResource(root, resourcePath);
-    if (!file) throw CatalogError("resource \"" + std::string(resourcePath) + "\" not found under " + root.string());
+    if (!file)
+        throw CatalogError("resource \"" + std::string(resourcePath) + "\" not found under " + root.string());
     std::ifstream in(*file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

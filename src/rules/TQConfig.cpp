@@ -31,10 +31,12 @@ void SortById(std::vector<Ptr>& list) {
 void TQConfig::Init(const TQConfigBean& cfg) {
     Store& store = GetStore();
     if (cfg.floors) {
-        for (const auto& f : *cfg.floors) store.floors.push_back(std::make_shared<const TQ_Floor>(f));
+        for (const auto& f : *cfg.floors)
+            store.floors.push_back(std::make_shared<const TQ_Floor>(f));
     }
     if (cfg.levels) {
-        for (const auto& l : *cfg.levels) store.levels.push_back(std::make_shared<const TQ_Level>(l));
+        for (const auto& l : *cfg.levels)
+            store.levels.push_back(std::make_shared<const TQ_Level>(l));
     }
     SortById(store.floors);
     SortById(store.levels);
@@ -51,7 +53,8 @@ void TQConfig::LoadPackaged(const std::filesystem::path& root) {
     std::string floorText = TQCatalogCodec::ReadResourceText(root, FLOORS_PATH);
     std::string levelText = TQCatalogCodec::ReadResourceText(root, LEVELS_PATH);
     Init(std::string_view(floorText), std::string_view(levelText));
-    for (const auto& problem : DealProblems()) engine::Log::Error("[TQConfig] " + problem);
+    for (const auto& problem : DealProblems())
+        engine::Log::Error("[TQConfig] " + problem);
 }
 
 std::int64_t TQConfig::ReadBaseVersion(const std::filesystem::path& root) {
@@ -69,8 +72,12 @@ std::int64_t TQConfig::ReadBaseVersion(const std::filesystem::path& root) {
     return version;
 }
 
-const std::vector<TQ_FloorPtr>& TQConfig::floors() { return GetStore().floors; }
-const std::vector<TQ_LevelPtr>& TQConfig::levels() { return GetStore().levels; }
+const std::vector<TQ_FloorPtr>& TQConfig::floors() {
+    return GetStore().floors;
+}
+const std::vector<TQ_LevelPtr>& TQConfig::levels() {
+    return GetStore().levels;
+}
 
 TQ_FloorPtr TQConfig::GetFloor(std::int32_t floorId) {
     for (const auto& f : GetStore().floors) {
@@ -95,7 +102,9 @@ void TQConfig::Clear() {
     GetStore().levels.clear();
 }
 
-std::vector<std::string> TQConfig::DealProblems() { return DealProblems(GetStore().floors); }
+std::vector<std::string> TQConfig::DealProblems() {
+    return DealProblems(GetStore().floors);
+}
 
 std::vector<std::string> TQConfig::DealProblems(const std::vector<TQ_FloorPtr>& floors) {
     std::vector<std::string> problems;
@@ -103,10 +112,13 @@ std::vector<std::string> TQConfig::DealProblems(const std::vector<TQ_FloorPtr>& 
         problems.push_back("the floor catalogue is empty");
         return problems;
     }
-    if (std::none_of(floors.begin(), floors.end(), [](const TQ_FloorPtr& f) { return f->id == GUIDE_FLOOR_ID; }))
-        problems.push_back("no floor with id " + std::to_string(GUIDE_FLOOR_ID) + " (the tutorial's first floor)");
+    if (std::none_of(floors.begin(), floors.end(),
+                     [](const TQ_FloorPtr& f) { return f->id == GUIDE_FLOOR_ID; }))
+        problems.push_back("no floor with id " + std::to_string(GUIDE_FLOOR_ID) +
+                           " (the tutorial's first floor)");
     for (auto type : ALL_SIZE_TYPES) {
-        auto have = std::count_if(floors.begin(), floors.end(), [&](const TQ_FloorPtr& f) { return f->type == type; });
+        auto have = std::count_if(floors.begin(), floors.end(),
+                                  [&](const TQ_FloorPtr& f) { return f->type == type; });
         int need = StartFloorsNeeded(type);
         if (have < need)
             problems.push_back("the endless start needs " + std::to_string(need) + " floor(s) of size type " +
@@ -123,8 +135,9 @@ std::vector<std::string> TQConfig::DealProblems(const std::vector<TQ_FloorPtr>& 
         }
         if (have > 0 && fewest < FOLLOW_IDS_NEEDED)
             problems.push_back("after a " + std::string(ToString(type)) + " floor the endless deal needs " +
-                               std::to_string(FOLLOW_IDS_NEEDED) + " other floor ids of other size types, the " +
-                               "catalogue has " + std::to_string(fewest));
+                               std::to_string(FOLLOW_IDS_NEEDED) +
+                               " other floor ids of other size types, the " + "catalogue has " +
+                               std::to_string(fewest));
     }
     for (const auto& f : floors) {
         if (f->glasses.empty()) problems.push_back("floor " + std::to_string(f->id) + " has no panes");
@@ -135,8 +148,10 @@ std::vector<std::string> TQConfig::DealProblems(const std::vector<TQ_FloorPtr>& 
 int TQConfig::StartFloorsNeeded(TQ_Floor::SizeType type) {
     switch (type) {
         case TQ_Floor::SizeType::Small:
-        case TQ_Floor::SizeType::Middle: return 2;
-        default: return 1;
+        case TQ_Floor::SizeType::Middle:
+            return 2;
+        default:
+            return 1;
     }
 }
 

@@ -63,16 +63,23 @@ void TQEnter::SetHooks(Hooks hooks) {
     auto missing = hooks.Missing();
     if (!missing.empty()) {
         std::string names;
-        for (const auto& m : missing) names += (names.empty() ? "" : ", ") + m;
+        for (const auto& m : missing)
+            names += (names.empty() ? "" : ", ") + m;
         throw std::invalid_argument("TQEnter::SetHooks: hooks not set: " + names);
     }
     GetHooks() = std::move(hooks);
 }
 
-bool TQEnter::HasHooks() { return GetHooks().has_value(); }
-void TQEnter::ResetHooks() { GetHooks().reset(); }
+bool TQEnter::HasHooks() {
+    return GetHooks().has_value();
+}
+void TQEnter::ResetHooks() {
+    GetHooks().reset();
+}
 
-bool TQEnter::IsGuideFinish() { return RequireHooks().isGuideFinish(); }
+bool TQEnter::IsGuideFinish() {
+    return RequireHooks().isGuideFinish();
+}
 
 std::int32_t TQEnter::DeviceTickCount() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(

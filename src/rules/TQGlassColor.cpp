@@ -19,16 +19,25 @@ State& GetState() {
 
 }  // namespace
 
-std::int32_t TQGlassColor::ColorOffset() { return GetState().offset; }
-void TQGlassColor::SetColorOffset(std::int32_t offset) { GetState().offset = offset; }
-std::int32_t TQGlassColor::ColorCount() { return GetState().count; }
+std::int32_t TQGlassColor::ColorOffset() {
+    return GetState().offset;
+}
+void TQGlassColor::SetColorOffset(std::int32_t offset) {
+    GetState().offset = offset;
+}
+std::int32_t TQGlassColor::ColorCount() {
+    return GetState().count;
+}
 
 void TQGlassColor::SetColorCount(std::int32_t count) {
-    if (count < 1) throw std::invalid_argument("TQGlassColor: pane colour count must be at least 1, got " +
-                                               std::to_string(count));
+    if (count < 1)
+        throw std::invalid_argument("TQGlassColor: pane colour count must be at least 1, got " +
+                                    std::to_string(count));
     GetState().count = count;
 }
 
-void TQGlassColor::Reset() { GetState() = State{}; }
+void TQGlassColor::Reset() {
+    GetState() = State{};
+}
 
 }  // namespace torqly

@@ -36,18 +36,23 @@ std::int32_t TQScore::OnScrewInBox() {
     else
         _combo = 1;
     _lastScrewInBoxTime = now;
-    std::int32_t level = std::min<std::int32_t>(_combo, static_cast<std::int32_t>(TQConst::SCORE_COMBO.size()) - 1);
+    std::int32_t level =
+        std::min<std::int32_t>(_combo, static_cast<std::int32_t>(TQConst::SCORE_COMBO.size()) - 1);
     totalScore += TQConst::SCORE_COMBO[static_cast<std::size_t>(level)];
     return level;
 }
 
-void TQScore::OnBoxFull() { totalScore += TQConst::SCORE_BOX; }
+void TQScore::OnBoxFull() {
+    totalScore += TQConst::SCORE_BOX;
+}
 
 void TQScore::OnScoreChange() {
     if (const auto& refresh = GetServices().refresher) refresh();
 }
 
-void TQScore::SetGameClock(Clock clock) { GetServices().clock = std::move(clock); }
+void TQScore::SetGameClock(Clock clock) {
+    GetServices().clock = std::move(clock);
+}
 
 float TQScore::GameTime() {
     const auto& clock = GetServices().clock;
@@ -58,6 +63,8 @@ void TQScore::SetScoreChangeRefresher(std::function<void()> refresher) {
     GetServices().refresher = std::move(refresher);
 }
 
-void TQScore::ResetServices() { GetServices() = Services{}; }
+void TQScore::ResetServices() {
+    GetServices() = Services{};
+}
 
 }  // namespace torqly

@@ -41,7 +41,8 @@ void TQSequenceBase::GetBoxSeq(int addCount) {
     if (!_boxColorSeq.empty()) previous = _boxColorSeq.back();
     for (int i = 0; i < addCount; ++i) {
         std::int32_t c = _randomBox->Next(maxColors);
-        while (previous && c == *previous) c = _randomBox->Next(maxColors);
+        while (previous && c == *previous)
+            c = _randomBox->Next(maxColors);
         batch.push_back(c);
         previous = c;
     }
@@ -53,7 +54,8 @@ void TQSequenceBase::GetScrewColorSeq(const std::vector<std::int32_t>& boxColors
     CheckUsable();
     std::vector<std::int32_t> screws;
     screws.reserve(boxColors.size() * 3);
-    for (int k = 0; k < 3; ++k) screws.insert(screws.end(), boxColors.begin(), boxColors.end());
+    for (int k = 0; k < 3; ++k)
+        screws.insert(screws.end(), boxColors.begin(), boxColors.end());
     ListExtension::Shuffle(screws, &*_randomBox);
     _screwColorSeq.insert(_screwColorSeq.end(), screws.begin(), screws.end());
 }

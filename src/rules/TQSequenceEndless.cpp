@@ -18,7 +18,8 @@ std::string Describe(const TQ_Floor& floor) {
 
 }  // namespace
 
-TQSequenceEndless::TQSequenceEndless(std::int32_t mission) : TQSequenceEndless(mission, TQEnter::IsGuideFinish()) {}
+TQSequenceEndless::TQSequenceEndless(std::int32_t mission)
+    : TQSequenceEndless(mission, TQEnter::IsGuideFinish()) {}
 
 TQSequenceEndless::TQSequenceEndless(std::int32_t mission, bool isGuideFinish) : TQSequenceBase(mission) {
     GetBoxSeq(20);
@@ -52,9 +53,10 @@ void TQSequenceEndless::InitStartFloor(bool isGuideFinish) {
         auto fits = [&](const TQ_FloorPtr& f) { return f && f->type == type && !inQueue(f); };
         // Check first, so an unsuitable catalogue fails at once instead of drawing for ever.
         if (std::none_of(floors.begin(), floors.end(), fits))
-            throw std::runtime_error("TQSequenceEndless: the floor catalogue has too few floors of size type " +
-                                     std::string(ToString(type)) + " for the start (needs " +
-                                     std::to_string(TQConfig::StartFloorsNeeded(type)) + ")");
+            throw std::runtime_error(
+                "TQSequenceEndless: the floor catalogue has too few floors of size type " +
+                std::string(ToString(type)) + " for the start (needs " +
+                std::to_string(TQConfig::StartFloorsNeeded(type)) + ")");
         for (int draws = 0;; ++draws) {
             if (draws == MAX_FLOOR_DRAWS)
                 throw std::runtime_error("TQSequenceEndless: no start floor of size type " +
@@ -71,7 +73,8 @@ void TQSequenceEndless::InitStartFloor(bool isGuideFinish) {
                                [](const TQ_FloorPtr& f) { return f->id == TQConfig::GUIDE_FLOOR_ID; });
         if (it == floors.end())
             throw std::runtime_error("TQSequenceEndless: the tutorial needs floor " +
-                                     std::to_string(TQConfig::GUIDE_FLOOR_ID) + ", the floor catalogue has none");
+                                     std::to_string(TQConfig::GUIDE_FLOOR_ID) +
+                                     ", the floor catalogue has none");
         _floorsSeq.insert(_floorsSeq.begin(), *it);
     }
 }
@@ -89,14 +92,15 @@ bool TQSequenceEndless::IsValidNextFloor(const TQ_Floor& floor) const {
 void TQSequenceEndless::GetNewFloor(int count) {
     const auto& floors = TQConfig::floors();
     for (int c = 0; c < count; ++c) {
-        if (std::none_of(floors.begin(), floors.end(), [&](const TQ_FloorPtr& f) { return IsValidNextFloor(*f); }))
+        if (std::none_of(floors.begin(), floors.end(),
+                         [&](const TQ_FloorPtr& f) { return IsValidNextFloor(*f); }))
             throw std::runtime_error("TQSequenceEndless: no floor in the catalogue may follow " +
                                      Describe(*_floorsSeq.back()) +
                                      ": every floor has its size type or is among the last six dealt");
         for (int draws = 0;; ++draws) {
             if (draws == MAX_FLOOR_DRAWS)
-                throw std::runtime_error("TQSequenceEndless: no valid floor after " + Describe(*_floorsSeq.back()) +
-                                         " came up");
+                throw std::runtime_error("TQSequenceEndless: no valid floor after " +
+                                         Describe(*_floorsSeq.back()) + " came up");
             TQ_FloorPtr f = ListExtension::GetRandomItem(floors, *_randomFloor);
             if (IsValidNextFloor(*f)) {
                 _floorsSeq.push_back(f);

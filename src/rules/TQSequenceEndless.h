@@ -19,8 +19,8 @@ public:
 
     // Size types of the start floors, in deal order.
     static constexpr TQ_Floor::SizeType START_TYPES[] = {
-        TQ_Floor::SizeType::Small,     TQ_Floor::SizeType::Middle, TQ_Floor::SizeType::LargeAngle,
-        TQ_Floor::SizeType::Small,     TQ_Floor::SizeType::Middle, TQ_Floor::SizeType::LargeEdge,
+        TQ_Floor::SizeType::Small, TQ_Floor::SizeType::Middle, TQ_Floor::SizeType::LargeAngle,
+        TQ_Floor::SizeType::Small, TQ_Floor::SizeType::Middle, TQ_Floor::SizeType::LargeEdge,
         TQ_Floor::SizeType::Large};
     // Draws one floor pick may take before it gives up (a qualifying floor is known to exist first).
     static constexpr int MAX_FLOOR_DRAWS = 1000000;

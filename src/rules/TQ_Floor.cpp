@@ -4,11 +4,16 @@ namespace torqly {
 
 std::string_view ToString(TQ_Floor::SizeType type) {
     switch (type) {
-        case TQ_Floor::SizeType::Small: return "Small";
-        case TQ_Floor::SizeType::Middle: return "Middle";
-        case TQ_Floor::SizeType::LargeAngle: return "LargeAngle";
-        case TQ_Floor::SizeType::LargeEdge: return "LargeEdge";
-        case TQ_Floor::SizeType::Large: return "Large";
+        case TQ_Floor::SizeType::Small:
+            return "Small";
+        case TQ_Floor::SizeType::Middle:
+            return "Middle";
+        case TQ_Floor::SizeType::LargeAngle:
+            return "LargeAngle";
+        case TQ_Floor::SizeType::LargeEdge:
+            return "LargeEdge";
+        case TQ_Floor::SizeType::Large:
+            return "Large";
     }
     return "SizeType(invalid)";
 }

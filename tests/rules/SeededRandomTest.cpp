@@ -21,10 +21,12 @@ TEST(SeededRandomTest, SeedZeroRawSamples) {
 TEST(SeededRandomTest, NegativeSeedsMirrorTheirAbsoluteValue) {
     for (std::int32_t seed : {1, 42, 161803398, 161803399, 1000000007, INT_MAX}) {
         SeededRandom a(seed), b(-seed);
-        for (int i = 0; i < 200; ++i) ASSERT_EQ(a.InternalSample(), b.InternalSample()) << seed;
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(a.InternalSample(), b.InternalSample()) << seed;
     }
     SeededRandom min(INT_MIN), max(INT_MAX);
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(min.InternalSample(), max.InternalSample());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(min.InternalSample(), max.InternalSample());
 }
 
 TEST(SeededRandomTest, DrawsStayInRangeAndUseOneSampleEach) {
@@ -49,7 +51,8 @@ TEST(ListExtensionTest, ShuffleDrawsFromTheTopAndSwapIgnoresBadIndices) {
     SeededRandom r(3), check(3);
     ListExtension::Shuffle(list, &r);
     std::vector<int> expected{0, 1, 2, 3, 4};
-    for (int i = 4; i >= 1; --i) std::swap(expected[i], expected[check.Next(0, i + 1)]);
+    for (int i = 4; i >= 1; --i)
+        std::swap(expected[i], expected[check.Next(0, i + 1)]);
     EXPECT_EQ(list, expected);
     EXPECT_EQ(r.InternalSample(), check.InternalSample());  // exactly count - 1 draws
 
