@@ -16,7 +16,8 @@ using nlohmann::json;
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -133,7 +134,9 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
                         info.faults.push_back("missing");
                     } else {
                         try {
-                            info = InspectGlassTemplate(json::parse(TQCatalogCodec::ReadResourceText(root, GlassTemplatePath(id))), id);
+                            info = InspectGlassTemplate(
+                                json::parse(TQCatalogCodec::ReadResourceText(root, GlassTemplatePath(id))),
+                                id);
                         } catch (const std::exception& e) {
                             info.faults.push_back(std::string("does not parse: ") + e.what());
                         }
@@ -143,16 +146,18 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
                         problems.push_back("pane template " + GlassTemplatePath(id) + ": " + fault);
                 }
                 if (!it->second.faults.empty()) {
-                    if (it->second.faults.front() == "missing") problems.push_back(pane + ": no pane template");
+                    if (it->second.faults.front() == "missing")
+                        problems.push_back(pane + ": no pane template");
                     known = false;
                 }
                 holes += it->second.holes;
             }
             if (known && holes != f.holeCount)
-                problems.push_back(where + ": holeCount " + std::to_string(f.holeCount) + " but its panes have " +
-                                   std::to_string(holes) + " holes");
+                problems.push_back(where + ": holeCount " + std::to_string(f.holeCount) +
+                                   " but its panes have " + std::to_string(holes) + " holes");
         }
-        for (const auto& p : TQConfig::DealProblems(shared)) problems.push_back("floor catalogue: " + p);
+        for (const auto& p : TQConfig::DealProblems(shared))
+            problems.push_back("floor catalogue: " + p);
         auto guide = floorById.find(TQConfig::GUIDE_FLOOR_ID);
         if (guide != floorById.end() && !guide->second->glasses.empty()) {
             auto t = templates.find(guide->second->glasses.front().id);
@@ -167,7 +172,8 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
             if (!ids.insert(l.id).second) problems.push_back(where + ": id used more than once");
             if (l.floors.empty()) problems.push_back(where + ": no floors");
             if (l.holeCount <= 0 || l.holeCount % 3 != 0)
-                problems.push_back(where + ": holeCount " + std::to_string(l.holeCount) + " is not a positive multiple of 3");
+                problems.push_back(where + ": holeCount " + std::to_string(l.holeCount) +
+                                   " is not a positive multiple of 3");
             if (!floors) continue;
             int holes = 0;
             bool known = true;
@@ -181,8 +187,8 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
                 }
             }
             if (known && holes != l.holeCount)
-                problems.push_back(where + ": holeCount " + std::to_string(l.holeCount) + " but its floors have " +
-                                   std::to_string(holes) + " holes");
+                problems.push_back(where + ": holeCount " + std::to_string(l.holeCount) +
+                                   " but its floors have " + std::to_string(holes) + " holes");
         }
         if (levels->empty()) problems.push_back("level catalogue: no levels");
     }

@@ -95,7 +95,8 @@ int Unpack(const std::string& file) {
 
 int Check(const std::string& dir) {
     auto problems = TQCatalogCheck::Check(dir);
-    for (const auto& p : problems) std::cout << p << "\n";
+    for (const auto& p : problems)
+        std::cout << p << "\n";
     if (!problems.empty()) return 1;
     std::cerr << "torqly-catalog: " << dir << ": catalogues OK\n";
     return 0;
@@ -126,7 +127,8 @@ int Deal(const std::vector<std::string>& args, const char* argv0) {
         } catch (const std::exception&) {
             used = 0;
         }
-        if (used != v.size() || v.empty()) throw std::invalid_argument(flag + " needs a number, got \"" + v + "\"");
+        if (used != v.size() || v.empty())
+            throw std::invalid_argument(flag + " needs a number, got \"" + v + "\"");
         return n;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -138,7 +140,8 @@ int Deal(const std::vector<std::string>& args, const char* argv0) {
         auto ranged = [&](long long lo, long long hi) {
             long long n = number(a, value());
             if (n < lo || n > hi)
-                throw std::invalid_argument(a + " must be " + std::to_string(lo) + " to " + std::to_string(hi));
+                throw std::invalid_argument(a + " must be " + std::to_string(lo) + " to " +
+                                            std::to_string(hi));
             return n;
         };
         if (a == "--seed")
@@ -178,8 +181,10 @@ int Deal(const std::vector<std::string>& args, const char* argv0) {
         if (c < 0) break;  // a level's boxes end
         b.push_back(c);
     }
-    for (int i = 0; i < 3 * boxes && (!level || !seq->isScrewFinish()); ++i) s.push_back(seq->NextScrewColor());
-    for (int i = 0; i < floorCount && (!level || !seq->isFloorFinish()); ++i) f.push_back(seq->NextFloor()->id);
+    for (int i = 0; i < 3 * boxes && (!level || !seq->isScrewFinish()); ++i)
+        s.push_back(seq->NextScrewColor());
+    for (int i = 0; i < floorCount && (!level || !seq->isFloorFinish()); ++i)
+        f.push_back(seq->NextFloor()->id);
     out["boxes"] = std::move(b);
     out["screws"] = std::move(s);
     out["floors"] = std::move(f);

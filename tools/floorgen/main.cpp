@@ -82,7 +82,9 @@ public:
             d.maxHoles = t.at("holes")[1].get<int>();
             d.shapes = t.at("shapes").get<std::vector<int>>();
             for (int s : d.shapes)
-                if (!_shapes.count(s)) throw std::runtime_error("floor design: " + name + " names unknown shape " + std::to_string(s));
+                if (!_shapes.count(s))
+                    throw std::runtime_error("floor design: " + name + " names unknown shape " +
+                                             std::to_string(s));
             _types[*type] = d;
         }
     }
@@ -97,7 +99,8 @@ public:
     std::optional<std::string> Fault(const std::vector<Placed>& panes, const TypeDesign& d) const {
         for (std::size_t i = 0; i < panes.size(); ++i) {
             for (const auto& q : panes[i].outline) {
-                if (std::abs(q.x) > std::min(d.limitX, _halfW) + 0.01 || std::abs(q.y) > std::min(d.limitY, _halfH) + 0.01)
+                if (std::abs(q.x) > std::min(d.limitX, _halfW) + 0.01 ||
+                    std::abs(q.y) > std::min(d.limitY, _halfH) + 0.01)
                     return "pane " + std::to_string(i) + " leaves its area";
             }
             for (std::size_t j = 0; j < i; ++j) {
@@ -113,11 +116,13 @@ public:
         auto type = _types.at(f.type);
         std::vector<Placed> panes;
         for (const auto& g : f.glasses) {
-            if (!_shapes.count(g.id)) throw std::runtime_error("fixed floor " + std::to_string(f.id) + ": unknown pane");
+            if (!_shapes.count(g.id))
+                throw std::runtime_error("fixed floor " + std::to_string(f.id) + ": unknown pane");
             panes.push_back({g, Outline(g)});
             f.holeCount += Holes(g.id);
         }
-        if (auto fault = Fault(panes, type)) throw std::runtime_error("fixed floor " + std::to_string(f.id) + ": " + *fault);
+        if (auto fault = Fault(panes, type))
+            throw std::runtime_error("fixed floor " + std::to_string(f.id) + ": " + *fault);
         return f;
     }
 
@@ -134,7 +139,8 @@ public:
                 TQ_Glass g;
                 g.id = d.shapes[static_cast<std::size_t>(r.Next(static_cast<int>(d.shapes.size())))];
                 bool onAxis = d.zone != "corners" && _axisShapes.count(g.id) && r.Next(4) == 0;
-                g.angleZ = static_cast<float>(_angles[static_cast<std::size_t>(r.Next(static_cast<int>(_angles.size())))]);
+                g.angleZ = static_cast<float>(
+                    _angles[static_cast<std::size_t>(r.Next(static_cast<int>(_angles.size())))]);
                 g.xFlip = r.Next(2) == 1;
                 // Positions on a 5-unit grid keep the catalogue readable.
                 auto grid = [&](double half) { return std::round((r.Sample() * 2 - 1) * half / 5) * 5; };
@@ -170,11 +176,13 @@ public:
                         group.push_back(half);
                     }
                 }
-                for (auto& q : group) q.angleZ = std::fmod(q.angleZ + 360.0f, 360.0f);
+                for (auto& q : group)
+                    q.angleZ = std::fmod(q.angleZ + 360.0f, 360.0f);
                 int add = Holes(g.id) * static_cast<int>(group.size());
                 if (holes + add > d.maxHoles) continue;
                 std::vector<Placed> next = panes;
-                for (const auto& q : group) next.push_back({q, Outline(q)});
+                for (const auto& q : group)
+                    next.push_back({q, Outline(q)});
                 if (Fault(next, d)) continue;
                 panes = std::move(next);
                 holes += add;
@@ -187,7 +195,8 @@ public:
             // Top panes first: the board creates them in list order.
             std::stable_sort(panes.begin(), panes.end(),
                              [](const Placed& a, const Placed& b) { return a.glass.pos.y > b.glass.pos.y; });
-            for (const auto& p : panes) f.glasses.push_back(p.glass);
+            for (const auto& p : panes)
+                f.glasses.push_back(p.glass);
             return f;
         }
         throw std::runtime_error("floor " + std::to_string(id) + " (" + std::string(torqly::ToString(type)) +
@@ -216,7 +225,8 @@ std::vector<TQ_Level> MakeLevels(const std::vector<TQ_Floor>& floors, const json
     std::vector<TQ_Level> levels;
     for (int n = 1; n <= count; ++n) {
         SeededRandom r(seed + n);
-        int length = first + static_cast<int>(std::lround(double(last - first) * (n - 1) / std::max(1, count - 1)));
+        int length =
+            first + static_cast<int>(std::lround(double(last - first) * (n - 1) / std::max(1, count - 1)));
         std::vector<const TQ_Floor*> picked;
         auto fits = [&](const TQ_Floor& f, std::size_t at) {
             for (std::size_t i = 0; i < at; ++i)
@@ -225,7 +235,8 @@ std::vector<TQ_Level> MakeLevels(const std::vector<TQ_Floor>& floors, const json
         };
         for (int k = 0; k < length; ++k) {
             for (int tries = 0;; ++tries) {
-                if (tries > 10000) throw std::runtime_error("level " + std::to_string(n) + ": too few floors");
+                if (tries > 10000)
+                    throw std::runtime_error("level " + std::to_string(n) + ": too few floors");
                 const TQ_Floor& f = floors[static_cast<std::size_t>(r.Next(static_cast<int>(floors.size())))];
                 if (fits(f, picked.size())) {
                     picked.push_back(&f);
@@ -235,7 +246,8 @@ std::vector<TQ_Level> MakeLevels(const std::vector<TQ_Floor>& floors, const json
         }
         auto sum = [&] {
             int s = 0;
-            for (auto* f : picked) s += f->holeCount;
+            for (auto* f : picked)
+                s += f->holeCount;
             return s;
         };
         if (sum() % 3 != 0) {
@@ -245,12 +257,14 @@ std::vector<TQ_Level> MakeLevels(const std::vector<TQ_Floor>& floors, const json
             for (const auto& f : floors)
                 if ((without + f.holeCount) % 3 == 0 && fits(f, picked.size())) options.push_back(&f);
             if (options.empty())
-                throw std::runtime_error("level " + std::to_string(n) + ": no last floor makes the holes a multiple of 3");
+                throw std::runtime_error("level " + std::to_string(n) +
+                                         ": no last floor makes the holes a multiple of 3");
             picked.push_back(options[static_cast<std::size_t>(r.Next(static_cast<int>(options.size())))]);
         }
         TQ_Level level;
         level.id = n;
-        for (auto* f : picked) level.floors.push_back(f->id);
+        for (auto* f : picked)
+            level.floors.push_back(f->id);
         level.holeCount = sum();
         levels.push_back(std::move(level));
     }
@@ -270,7 +284,8 @@ int main(int argc, char** argv) {
     }
     try {
         std::map<int, GlassShape> shapes;
-        for (auto& s : glassbake::LoadShapes(argv[1])) shapes[s.id] = s;
+        for (auto& s : glassbake::LoadShapes(argv[1]))
+            shapes[s.id] = s;
         json design = ReadJson(argv[2]);
         FloorMaker maker(shapes, design);
         std::map<int, TQ_Floor> fixed;
