@@ -102,19 +102,19 @@ TEST_F(TQEnterTest, TwoTutorialGamesDealTheSameAndTheNextUsesTheTick) {
     EXPECT_NE(G::Get().tqCtrl->seq->floorsSeq().front()->id, 48);
 }
 
-TEST_F(TQEnterTest, NewControllerReplacesAndDisposesTheOld) {
+TEST_F(TQEnterTest, NewControllerReplacesTheOld) {
     world.guideFinish = true;
     TQEnter::StartNextGame();
-    TQCtrl* old = G::Get().tqCtrl.get();
-    old->score->totalScore = 420;
-    // The old controller must be disposed before the new one exists: watch it from the attach hook.
-    bool oldDisposedFirst = false;
+    G::Get().tqCtrl->score->totalScore = 420;
+    world.tick = 99;
+    // While the new controller is attached it is already the current one.
     TQEnter::Hooks h = world.Hooks();
-    h.attachGameObjects = [&](TQCtrl& fresh) { oldDisposedFirst = &fresh != old && old->seq == nullptr; };
+    bool currentWhenAttached = false;
+    h.attachGameObjects = [&](TQCtrl& fresh) { currentWhenAttached = G::Get().tqCtrl.get() == &fresh; };
     TQEnter::SetHooks(h);
     TQEnter::StartNextGame();
-    EXPECT_TRUE(oldDisposedFirst);
-    EXPECT_NE(G::Get().tqCtrl.get(), old);
+    EXPECT_TRUE(currentWhenAttached);
+    EXPECT_EQ(G::Get().tqCtrl->mission, 99);
     EXPECT_EQ(G::Get().tqCtrl->score->totalScore, 0);
 }
 

@@ -65,7 +65,12 @@ std::string ReadFile(const fs::path& file) {
 }
 
 int Pack(const std::string& src, const std::string& out) {
-    json records = json::parse(ReadFile(src));
+    json records;
+    try {
+        records = json::parse(ReadFile(src));
+    } catch (const json::exception& e) {
+        throw CatalogError(src + ": " + e.what());
+    }
     if (!records.is_array()) throw CatalogError(src + ": the JSON must be an array of records");
     bool levels = !records.empty() && records[0].is_object() && records[0].contains("floors");
     if (levels)
