@@ -1,0 +1,48 @@
+#pragma once
+// The catalogue file format both ways: Base64 (standard, padded) of a gzip stream of a UTF-8 JSON
+// array of records. Members are read by field name; unknown members are ignored; a missing (or
+// null) number or flag keeps 0 or false; the lists "glasses" and "floors" are required.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "rules/TQ_Floor.h"
+#include "rules/TQ_Level.h"
+
+namespace torqly {
+
+// A catalogue text or file that cannot be read; the message says which layer failed and where.
+class CatalogError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TQCatalogCodec {
+public:
+    // Base64 → gunzip → UTF-8 JSON text.
+    static std::string DecodeToJsonText(std::string_view text);
+    // JSON text → gzip → Base64 (deterministic: the gzip header carries no name and no time).
+    static std::string EncodeJsonText(std::string_view json);
+
+    static std::vector<TQ_Floor> ReadFloors(std::string_view text);
+    static std::vector<TQ_Level> ReadLevels(std::string_view text);
+    static std::vector<TQ_Floor> FloorsFromJson(const nlohmann::json& array);
+    static std::vector<TQ_Level> LevelsFromJson(const nlohmann::json& array);
+    static nlohmann::json ToJson(const std::vector<TQ_Floor>& floors);
+    static nlohmann::json ToJson(const std::vector<TQ_Level>& levels);
+
+    // The file behind a resource path under a root: the exact name, else the one file in its folder
+    // whose name without extension matches.
+    static std::optional<std::filesystem::path> FindResource(const std::filesystem::path& root,
+                                                             std::string_view resourcePath);
+    // The whole file behind a resource path; raises CatalogError when it is missing or unreadable.
+    static std::string ReadResourceText(const std::filesystem::path& root, std::string_view resourcePath);
+};
+
+}  // namespace torqly

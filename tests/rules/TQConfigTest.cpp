@@ -1,0 +1,171 @@
+#include "rules/TQConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "RulesFixtures.h"
+#include "engine/Log.h"
+#include "platform/Codec.h"
+#include "rules/TQCatalogCodec.h"
+#include "support/TempDir.h"
+
+using namespace torqly;
+using nlohmann::json;
+
+namespace {
+
+class TQConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override { rulestest::ResetRules(); }
+    void TearDown() override { rulestest::ResetRules(); }
+};
+
+std::string Pack(const json& j) {
+    return TQCatalogCodec::EncodeJsonText(j.dump());
+}
+
+std::vector<std::int32_t> FloorIds() {
+    std::vector<std::int32_t> ids;
+    for (const auto& f : TQConfig::floors())
+        ids.push_back(f->id);
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(TQConfigTest, InitAppendsSortsAndMerges) {
+    using rulestest::MakeFloor;
+    using ST = TQ_Floor::SizeType;
+    TQConfig::Init(TQConfigBean{std::vector<TQ_Floor>{MakeFloor(9, ST::Small), MakeFloor(-3, ST::Large)},
+                                std::vector<TQ_Level>{{5, {9}, 3}, {2, {9}, 6}}});
+    TQConfig::Init(TQConfigBean{std::vector<TQ_Floor>{MakeFloor(4, ST::Middle)}, std::nullopt});
+    EXPECT_EQ(FloorIds(), (std::vector<std::int32_t>{-3, 4, 9}));
+    EXPECT_EQ(TQConfig::levels().front()->id, 2);
+    TQConfig::Init(TQConfigBean{});  // only re-sorts
+    EXPECT_EQ(FloorIds().size(), 3u);
+    // The same records again are stored twice; look-ups return the first.
+    TQConfig::Init(TQConfigBean{std::vector<TQ_Floor>{MakeFloor(4, ST::Large)}, std::nullopt});
+    EXPECT_EQ(FloorIds(), (std::vector<std::int32_t>{-3, 4, 4, 9}));
+    EXPECT_EQ(TQConfig::GetFloor(4)->type, ST::Middle);
+    EXPECT_EQ(TQConfig::GetLevel(5)->holeCount, 3);
+    TQConfig::Clear();
+    EXPECT_TRUE(TQConfig::floors().empty());
+    EXPECT_TRUE(TQConfig::levels().empty());
+}
+
+TEST_F(TQConfigTest, UnknownIdsLogAndRaise) {
+    engine::LogCapture log;
+    TQConfig::Init(TQConfigBean{std::vector<TQ_Floor>{rulestest::MakeFloor(1, TQ_Floor::SizeType::Small)},
+                                std::vector<TQ_Level>{{1, {1}, 3}}});
+    try {
+        TQConfig::GetFloor(77);
+        FAIL();
+    } catch (const TQConfigNotFound& e) {
+        EXPECT_STREQ(e.what(), "TQConfig.GetFloor, not find id: 77");
+    }
+    try {
+        TQConfig::GetLevel(-2);
+        FAIL();
+    } catch (const TQConfigNotFound& e) {
+        EXPECT_STREQ(e.what(), "TQConfig.GetLevel, not find id: -2");
+    }
+    auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(entries[0].message, "TQConfig.GetFloor, not find id: 77");
+    EXPECT_EQ(entries[1].message, "TQConfig.GetLevel, not find id: -2");
+    EXPECT_EQ(TQConfig::floors().size(), 1u);
+}
+
+TEST_F(TQConfigTest, DecodingFillsDefaultsAndAcceptsTypeNames) {
+    json floors = json::parse(R"([
+        {"id": 7, "type": "LargeEdge", "holeCount": 4, "extra": [1, 2],
+         "glasses": [{"id": 3}, {"id": 5, "pos": {"x": 12.5, "y": -4}, "angleZ": 90, "xFlip": true, "yFlip": null}]},
+        {"id": 8, "type": 2, "glasses": []},
+        {"id": 9, "glasses": [{"id": 1, "pos": {"y": 3}}]}
+    ])");
+    TQConfig::Init(Pack(floors), Pack(json::parse(R"([{"id": 1, "floors": [7, 8], "holeCount": 6.0}])")));
+    auto f7 = TQConfig::GetFloor(7);
+    EXPECT_EQ(f7->type, TQ_Floor::SizeType::LargeEdge);
+    EXPECT_EQ(f7->holeCount, 4);
+    ASSERT_EQ(f7->glasses.size(), 2u);
+    EXPECT_EQ(f7->glasses[0], (TQ_Glass{3, {0, 0}, 0, false, false}));
+    EXPECT_EQ(f7->glasses[1], (TQ_Glass{5, {12.5f, -4}, 90, true, false}));
+    EXPECT_EQ(TQConfig::GetFloor(8)->type, TQ_Floor::SizeType::Middle);
+    EXPECT_EQ(static_cast<int>(TQConfig::GetFloor(9)->type), 0);
+    EXPECT_EQ(TQConfig::GetFloor(9)->glasses[0].pos, (TQ_Vector2{0, 3}));
+    EXPECT_EQ(TQConfig::GetLevel(1)->floors, (std::vector<std::int32_t>{7, 8}));
+    EXPECT_EQ(TQConfig::GetLevel(1)->holeCount, 6);
+    // Round trip through the writer.
+    std::vector<TQ_Floor> back =
+        TQCatalogCodec::ReadFloors(Pack(TQCatalogCodec::ToJson(std::vector<TQ_Floor>{*f7})));
+    EXPECT_EQ(back.at(0), *f7);
+}
+
+TEST_F(TQConfigTest, BadCatalogueTextsRaiseClearErrors) {
+    std::string notGzip = platform::Base64Encode(platform::ToBytes("[{\"id\":1}]"));
+    std::string notJson = TQCatalogCodec::EncodeJsonText("[{\"id\": 1,");
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    std::vector<Case> cases{
+        {"not*base64!", "not valid Base64"},
+        {notGzip, "not a valid gzip stream"},
+        {notJson, "does not parse"},
+        {Pack(json::object()), "must be an array"},
+        {Pack(json::array({1})), "record 0 must be an object"},
+        {Pack(json::parse(R"([{"id": 4, "type": 1}])")), "record 0 (id 4), member \"glasses\" is missing"},
+        {Pack(json::parse(R"([{"id": 4, "type": 6, "glasses": []}])")), "must be 1 to 5"},
+        {Pack(json::parse(R"([{"id": 4, "type": "Huge", "glasses": []}])")), "names no size type"},
+        {Pack(json::parse(R"([{"id": "4", "glasses": []}])")), "must be an integer"},
+        {Pack(json::parse(R"([{"id": 4.5, "glasses": []}])")), "must be a whole number"},
+        {Pack(json::parse(R"([{"id": 4, "glasses": [{"id": 1, "pos": {"x": "a"}}]}])")), "glasses[0].pos.x"},
+        {Pack(json::parse(R"([{"id": 4, "glasses": [{"id": 1, "xFlip": 1}]}])")), "must be true or false"},
+        {Pack(json::parse(R"([{"id": 9999999999, "glasses": []}])")), "out of the 32-bit range"},
+    };
+    for (const auto& c : cases) {
+        try {
+            TQConfig::Init(std::string_view(c.text), std::nullopt);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const CatalogError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(TQCatalogCodec::ReadLevels(Pack(json::parse(R"([{"id": 1, "holeCount": 3}])"))),
+                 CatalogError);
+    EXPECT_THROW(TQCatalogCodec::ReadLevels(Pack(json::parse(R"([{"id": 1, "floors": [1, null]}])"))),
+                 CatalogError);
+    EXPECT_TRUE(TQConfig::floors().empty());  // a failed text stores nothing
+}
+
+TEST_F(TQConfigTest, LoadPackagedReadsResourceFilesAndVersion) {
+    testsupport::TempDir dir;
+    auto write = [&](const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((dir.path() / rel).parent_path());
+        std::ofstream(dir.path() / rel) << text;
+    };
+    write("Config/Floors/Floors1_100.json",
+          TQCatalogCodec::EncodeJsonText(TQCatalogCodec::ToJson(rulestest::DealableFloors()).dump()));
+    write("Config/Levels/Levels1_1000.json.txt",
+          Pack(json::parse(R"([{"id": 1, "floors": [48], "holeCount": 3}])")));
+    write("Config/cfg_verion", " 2024061001\n");
+    TQConfig::LoadPackaged(dir.path());
+    EXPECT_EQ(TQConfig::GetFloor(48)->id, 48);
+    EXPECT_EQ(TQConfig::GetLevel(1)->floors.size(), 1u);
+    EXPECT_TRUE(TQConfig::DealProblems().empty());
+    EXPECT_EQ(TQConfig::ReadBaseVersion(dir.path()), 2024061001);
+    write("Config/cfg_verion", "12a");
+    EXPECT_THROW(TQConfig::ReadBaseVersion(dir.path()), CatalogError);
+    TQConfig::Clear();
+    std::filesystem::remove(dir.path() / "Config/Floors/Floors1_100.json");
+    try {
+        TQConfig::LoadPackaged(dir.path());
+        FAIL();
+    } catch (const CatalogError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Config/Floors/Floors1_100.json\" not found"),
+                  std::string::npos);
+    }
+}

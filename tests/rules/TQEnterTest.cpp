@@ -1,0 +1,176 @@
+#include "rules/TQEnter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RulesFixtures.h"
+#include "rules/G.h"
+#include "rules/TQConfig.h"
+#include "rules/TQCtrl.h"
+#include "rules/TQSequenceLevel.h"
+
+using namespace torqly;
+
+namespace {
+
+// Records every hook call in order and plays the player's count record.
+struct FakeWorld {
+    std::vector<std::string> calls;
+    bool guideFinish = false;
+    bool adReady = false;
+    int total = 0, today = 0;
+    std::int32_t tick = -123456;
+    std::vector<TQCtrl*> screens;
+
+    TQEnter::Hooks Hooks() {
+        TQEnter::Hooks h;
+        h.initItemPools = [this] { calls.push_back("pools"); };
+        h.checkDayPass = [this] { calls.push_back("day"); };
+        h.canShowInterstitial = [this] {
+            calls.push_back("canAd");
+            return adReady;
+        };
+        h.showInterstitial = [this] { calls.push_back("showAd"); };
+        h.countGameStart = [this] {
+            calls.push_back("count");
+            ++total;
+            ++today;
+        };
+        h.isGuideFinish = [this] { return guideFinish; };
+        h.tickCount = [this] { return tick; };
+        h.attachGameObjects = [this](TQCtrl&) { calls.push_back("attach"); };
+        h.openGameScreen = [this](TQCtrl& c) {
+            calls.push_back("screen");
+            screens.push_back(&c);
+        };
+        h.openGuide = [this] { calls.push_back("guide"); };
+        h.logGameStart = [this](TQCtrl&) { calls.push_back("log"); };
+        return h;
+    }
+};
+
+class TQEnterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rulestest::ResetRules();
+        TQConfig::Init(TQConfigBean{rulestest::DealableFloors(), std::vector<TQ_Level>{{1, {48, 2, 3}, 6}}});
+        TQEnter::SetHooks(world.Hooks());
+    }
+    void TearDown() override { rulestest::ResetRules(); }
+    FakeWorld world;
+};
+
+}  // namespace
+
+TEST_F(TQEnterTest, FirstGameRunsTheStepsInOrderWithSeedZero) {
+    TQEnter::StartNextGame();
+    EXPECT_EQ(world.calls,
+              (std::vector<std::string>{"pools", "day", "count", "attach", "screen", "guide", "log"}));
+    G& g = G::Get();
+    ASSERT_TRUE(g.tqCtrl);
+    EXPECT_EQ(g.tqCtrl->mission, 0);
+    EXPECT_TRUE(g.tqCtrl->isEndless());
+    EXPECT_EQ(g.gameCountEndlessAfterLaunch, 1);
+    EXPECT_EQ(g.gameCountForAD, 1);
+    EXPECT_EQ(world.total, 1);
+    EXPECT_EQ(g.tqCtrl->seq->NextFloor()->id, 48);
+    EXPECT_EQ(g.tqCtrl->score->totalScore, 0);
+    EXPECT_EQ(world.screens.back(), g.tqCtrl.get());
+}
+
+TEST_F(TQEnterTest, TwoTutorialGamesDealTheSameAndTheNextUsesTheTick) {
+    TQEnter::StartNextGame();
+    auto firstBoxes = G::Get().tqCtrl->seq->boxColorSeq();
+    std::vector<int> firstFloors;
+    for (const auto& f : G::Get().tqCtrl->seq->floorsSeq())
+        firstFloors.push_back(f->id);
+    TQEnter::StartNextGame();
+    EXPECT_EQ(G::Get().tqCtrl->seq->boxColorSeq(), firstBoxes);
+    std::vector<int> secondFloors;
+    for (const auto& f : G::Get().tqCtrl->seq->floorsSeq())
+        secondFloors.push_back(f->id);
+    EXPECT_EQ(secondFloors, firstFloors);
+
+    world.guideFinish = true;
+    world.calls.clear();
+    TQEnter::StartNextGame();
+    EXPECT_EQ(G::Get().tqCtrl->mission, -123456);  // a negative tick is a valid seed
+    EXPECT_EQ(world.calls, (std::vector<std::string>{"pools", "day", "count", "attach", "screen", "log"}));
+    EXPECT_NE(G::Get().tqCtrl->seq->floorsSeq().front()->id, 48);
+}
+
+TEST_F(TQEnterTest, NewControllerReplacesTheOld) {
+    world.guideFinish = true;
+    TQEnter::StartNextGame();
+    G::Get().tqCtrl->score->totalScore = 420;
+    world.tick = 99;
+    // While the new controller is attached it is already the current one.
+    TQEnter::Hooks h = world.Hooks();
+    bool currentWhenAttached = false;
+    h.attachGameObjects = [&](TQCtrl& fresh) { currentWhenAttached = G::Get().tqCtrl.get() == &fresh; };
+    TQEnter::SetHooks(h);
+    TQEnter::StartNextGame();
+    EXPECT_TRUE(currentWhenAttached);
+    EXPECT_EQ(G::Get().tqCtrl->mission, 99);
+    EXPECT_EQ(G::Get().tqCtrl->score->totalScore, 0);
+}
+
+TEST_F(TQEnterTest, InterstitialPacing) {
+    world.guideFinish = true;
+    std::vector<int> shownAt;
+    for (int start = 1; start <= 14; ++start) {
+        world.adReady = start >= 8;  // none ready at the 6th and 7th start
+        world.calls.clear();
+        TQEnter::StartNextGame();
+        if (std::find(world.calls.begin(), world.calls.end(), "showAd") != world.calls.end())
+            shownAt.push_back(start);
+        if (start == 7) {
+            EXPECT_EQ(G::Get().gameCountForAD, 7);
+        }
+    }
+    EXPECT_EQ(shownAt, (std::vector<int>{8, 13}));
+    EXPECT_EQ(G::Get().gameCountForAD, 2);
+    EXPECT_EQ(G::Get().gameCountEndlessAfterLaunch, 14);
+}
+
+TEST_F(TQEnterTest, TestEntersLevelOneAndSkipsTheRest) {
+    world.tick = 777;
+    TQEnter::Test();
+    EXPECT_EQ(world.calls, (std::vector<std::string>{"attach", "screen"}));
+    TQCtrl& ctrl = *G::Get().tqCtrl;
+    EXPECT_EQ(ctrl.mode, GameMode::Level);
+    EXPECT_FALSE(ctrl.isEndless());
+    EXPECT_EQ(ctrl.mission, 777);
+    EXPECT_EQ(ctrl.seq->boxColorSeq().size(), 2u);
+    EXPECT_EQ(G::Get().gameCountEndlessAfterLaunch, 0);
+    ctrl.Dispose();
+    EXPECT_FALSE(ctrl.seq);
+    EXPECT_FALSE(ctrl.score);
+    EXPECT_FALSE(ctrl.process);
+}
+
+TEST_F(TQEnterTest, HooksMustBeComplete) {
+    TQEnter::Hooks h = world.Hooks();
+    h.openGuide = nullptr;
+    h.logGameStart = nullptr;
+    try {
+        TQEnter::SetHooks(h);
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "TQEnter::SetHooks: hooks not set: openGuide, logGameStart");
+    }
+    TQEnter::ResetHooks();
+    EXPECT_THROW(TQEnter::StartNextGame(), std::logic_error);
+    EXPECT_THROW(TQCtrl(1), std::logic_error);  // the endless sequence asks the tutorial state
+}
+
+TEST_F(TQEnterTest, AFailedBuildLeavesNoController) {
+    world.guideFinish = true;
+    TQEnter::StartNextGame();
+    TQConfig::Clear();  // nothing to deal
+    EXPECT_THROW(TQEnter::StartNextGame(), std::runtime_error);
+    EXPECT_FALSE(G::Get().tqCtrl);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Pane shapes as authored in content/glass/shapes.json, turned into outlines and hole positions
+// (canvas units, centred on the shape's bounding box, y up). Shared by the pane baker and the
+// floor generator so both see the same geometry.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace glassbake {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+using Polygon = std::vector<Point>;
+
+struct GlassShape {
+    int id = 0;
+    std::string name;
+    Polygon outline;           // counter-clockwise, simple (may be concave)
+    std::vector<Point> holes;  // in hole order
+    double width = 0;
+    double height = 0;
+};
+
+// Radius a screw needs around its hole inside the plate (canvas units).
+constexpr double HOLE_CLEARANCE = 24;
+// Size of a hole image (canvas units).
+constexpr double HOLE_SIZE = 40;
+
+// Reads and validates every shape; raises std::runtime_error naming the shape and the fault.
+std::vector<GlassShape> LoadShapes(const std::filesystem::path& file);
+std::vector<GlassShape> ShapesFromJson(const nlohmann::json& root);
+
+// Geometry helpers.
+double SignedArea(const Polygon& p);
+bool Contains(const Polygon& p, Point q);
+double DistanceToEdges(const Polygon& p, Point q);
+// Smallest distance between two polygons; 0 when they overlap or touch.
+double Distance(const Polygon& a, const Polygon& b);
+// Scale (flips), then rotate by degrees, then move.
+Point Transform(Point p, double angleDeg, bool xFlip, bool yFlip, Point offset);
+Polygon Transform(const Polygon& p, double angleDeg, bool xFlip, bool yFlip, Point offset);
+
+}  // namespace glassbake
