@@ -212,7 +212,7 @@ std::vector<Sprite> AllSprites() {
     s.push_back(Icon("circle", 64, [&](Canvas& c, double z) {
         c.Fill(Circle({z / 2, z / 2}, z / 2 - 1), white);
     }));
-    s.push_back(Icon("icn-hole", 48, [&](Canvas& c, double z) {
+    s.push_back(Icon("glass-hole", 48, [&](Canvas& c, double z) {
         c.Fill(Circle({z / 2, z / 2}, 19), Hex(0xFFFFFF, 0.55));
         c.Fill(Circle({z / 2, z / 2 + 1}, 15), Hex(0x10161C, 0.85));
     }));

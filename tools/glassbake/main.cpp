@@ -64,7 +64,7 @@ ordered_json Template(const glassbake::GlassShape& s) {
                         {"rect", Rect(s.width, s.height)},
                         {"components",
                          {{{"type", "Image"},
-                           {"sprite", "TQGlass/glass-border"},
+                           {"sprite", "TQGameDialog/glass-border"},
                            {"color", "#FFFFFFFF"},
                            {"polygon", Points(s.outline)},
                            {"outline", BORDER_WIDTH},
@@ -75,7 +75,7 @@ ordered_json Template(const glassbake::GlassShape& s) {
              {"rect", Rect(glassbake::HOLE_SIZE, glassbake::HOLE_SIZE, s.holes[i].x, s.holes[i].y)},
              {"components",
               {{{"type", "Image"},
-                {"sprite", "TQGlass/glass-hole"},
+                {"sprite", "TQGameDialog/glass-hole"},
                 {"color", "#FFFFFFFF"},
                 {"raycastTarget", false}}}}});
     }
