@@ -233,7 +233,8 @@ void Resources::UnloadAll() {
         call();
 }
 
-int Resources::AddUnloadHandler(std::function<void()> onUnloadAll, std::function<void(std::string_view)> onUnload) {
+int Resources::AddUnloadHandler(std::function<void()> onUnloadAll,
+                                std::function<void(std::string_view)> onUnload) {
     RootState& s = State();
     std::lock_guard lock(s.mutex);
     int id = s.nextHandlerId++;

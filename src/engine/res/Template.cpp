@@ -143,7 +143,8 @@ private:
                         Field{"sizeDelta", &out.sizeDelta}, Field{"scale", &out.scale}}) {
             auto it = rect.find(f.key);
             if (it == rect.end()) continue;
-            if (!ReadVector(*it, *f.target)) Error(path, std::string("rect member \"") + f.key + "\" must be [x, y]");
+            if (!ReadVector(*it, *f.target))
+                Error(path, std::string("rect member \"") + f.key + "\" must be [x, y]");
         }
         if (auto it = rect.find("rotation"); it != rect.end()) {
             if (it->is_number()) {
@@ -224,16 +225,16 @@ std::unique_ptr<Node> BuildNode(const TemplateNode& t, const std::string& source
     for (const auto& spec : t.components) {
         auto component = ComponentRegistry::Create(spec.type);
         if (!component) {
-            Log::Error("[Resources] template " + source + ", node " + n->GetPath() + ": unknown component type \"" +
-                       spec.type + "\"; skipped");
+            Log::Error("[Resources] template " + source + ", node " + n->GetPath() +
+                       ": unknown component type \"" + spec.type + "\"; skipped");
             continue;
         }
         Component* raw = n->AddComponentOwned(std::move(component), false);
         try {
             raw->Load(spec.properties);
         } catch (const std::exception& e) {
-            Log::Error("[Resources] template " + source + ", node " + n->GetPath() + ": component " + spec.type +
-                       " failed to load its properties (" + e.what() + ")");
+            Log::Error("[Resources] template " + source + ", node " + n->GetPath() + ": component " +
+                       spec.type + " failed to load its properties (" + e.what() + ")");
         }
     }
     for (const auto& child : t.children)
@@ -257,8 +258,8 @@ std::unique_ptr<Node> CloneNode(const Node& o) {
         if (c->isDestroying()) continue;
         auto copy = ComponentRegistry::Create(c->TypeName());
         if (!copy) {
-            Log::Error("[Resources] cannot clone component " + std::string(c->TypeName()) + " of " + o.GetPath() +
-                       ": the type is not registered");
+            Log::Error("[Resources] cannot clone component " + std::string(c->TypeName()) + " of " +
+                       o.GetPath() + ": the type is not registered");
             continue;
         }
         Component* raw = n->AddComponentOwned(std::move(copy), false);
@@ -331,8 +332,8 @@ std::shared_ptr<const Template> Template::Parse(std::string_view text, std::stri
     } catch (const json::parse_error& e) {
         std::size_t line = 0, column = 0;
         LineAndColumn(text, e.byte, line, column);
-        Log::Error("[Resources] malformed template " + source + " at line " + std::to_string(line) + ", column " +
-                   std::to_string(column) + ": " + e.what());
+        Log::Error("[Resources] malformed template " + source + " at line " + std::to_string(line) +
+                   ", column " + std::to_string(column) + ": " + e.what());
         return nullptr;
     }
     return FromJson(parsed, std::move(source));
