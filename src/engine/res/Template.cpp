@@ -1,7 +1,9 @@
 #include "engine/res/Template.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Layers.h"
@@ -33,9 +35,19 @@ std::string Stem(const std::string& source) {
     return s.substr(0, s.find('.'));
 }
 
+// A number that fits a float (narrowing a larger double is undefined behaviour).
+bool ReadFloat(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadVector(const json& v, Vector2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>()};
+    Vector2 r;
+    if (!v.is_array() || v.size() != 2 || !ReadFloat(v[0], r.x) || !ReadFloat(v[1], r.y)) return false;
+    out = r;
     return true;
 }
 
@@ -147,11 +159,7 @@ private:
                 Error(path, std::string("rect member \"") + f.key + "\" must be [x, y]");
         }
         if (auto it = rect.find("rotation"); it != rect.end()) {
-            if (it->is_number()) {
-                out.rotation = it->get<float>();
-            } else {
-                Error(path, "rect member \"rotation\" must be a number");
-            }
+            if (!ReadFloat(*it, out.rotation)) Error(path, "rect member \"rotation\" must be a number");
         }
     }
 

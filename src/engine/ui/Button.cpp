@@ -142,8 +142,10 @@ void Button::Load(const nlohmann::json& p) {
     ReadColor(p, "pressedColor", pressedColor);
     ReadColor(p, "disabledColor", disabledColor);
     if (auto it = p.find("pressedScale"); it != p.end()) {
-        if (!it->is_number()) throw std::invalid_argument("\"pressedScale\" must be a number");
-        pressedScale = it->get<float>();
+        double v = it->is_number() ? it->get<double>() : -1;
+        if (!(v >= 0 && v <= 100))
+            throw std::invalid_argument("\"pressedScale\" must be a number from 0 to 100");
+        pressedScale = static_cast<float>(v);
     }
     if (auto it = p.find("targetGraphic"); it != p.end()) {
         if (!it->is_string()) throw std::invalid_argument("\"targetGraphic\" must be a child path");

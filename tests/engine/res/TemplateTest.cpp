@@ -246,6 +246,7 @@ TEST_F(TemplateTest, BadTemplatesReportOneErrorNamingTheFile) {
          R"({"name": "A", "rect": {"pivot": [1], "rotation": 4}})",
          true,
          {"Bad/Rect.json", "pivot"}},
+        {"Bad/Huge", R"({"name": "A", "rect": {"rotation": 1e300}})", true, {"Bad/Huge.json", "rotation"}},
         {"Bad/Child",
          R"({"name": "A", "children": [5, {"name": "B"}]})",
          true,
