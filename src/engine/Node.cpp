@@ -154,11 +154,11 @@ void Node::RefreshComponent(Component* c) {
     }
 }
 
-Component* Node::AddComponentOwned(std::unique_ptr<Component> component) {
+Component* Node::AddComponentOwned(std::unique_ptr<Component> component, bool bind) {
     Component* raw = component.get();
     raw->_node = this;
     _components.push_back(std::move(component));
-    raw->Bind();
+    if (bind) raw->Bind();
     if (_activeInHierarchy) ActivateComponent(raw);
     return raw;
 }

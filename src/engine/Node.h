@@ -71,7 +71,8 @@ public:
         AddComponentOwned(std::move(owned));
         return raw;
     }
-    Component* AddComponentOwned(std::unique_ptr<Component> component);
+    // bind false leaves Bind to a later BindTree (tree builders add components before the tree is complete).
+    Component* AddComponentOwned(std::unique_ptr<Component> component, bool bind = true);
 
     // First component of the class (or derived), skipping ones being destroyed.
     template <class T>

@@ -4,19 +4,35 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/res/Template.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
+struct UnloadHandler {
+    int id;
+    std::function<void()> onUnloadAll;
+    std::function<void(std::string_view)> onUnload;
+};
+
 struct RootState {
     std::mutex mutex;
     std::optional<fs::path> root;
+    std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
+    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, nlohmann::json, std::less<>> settings;
+    std::vector<UnloadHandler> handlers;
+    int nextHandlerId = 1;
 };
 
 RootState& State() {
@@ -67,9 +83,12 @@ fs::path Resources::Root() {
 }
 
 void Resources::SetRoot(fs::path root) {
-    RootState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.root = std::move(root);
+    {
+        RootState& s = State();
+        std::lock_guard lock(s.mutex);
+        s.root = std::move(root);
+    }
+    UnloadAll();
 }
 
 std::optional<fs::path> Resources::Find(std::string_view path) {
@@ -90,9 +109,19 @@ std::optional<fs::path> Resources::Find(std::string_view path) {
 }
 
 std::optional<std::string> Resources::TryLoadText(std::string_view path) {
+    RootState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.texts.find(path); it != s.texts.end()) return it->second;
+    }
     auto file = Find(path);
     if (!file) return std::nullopt;
-    return ReadFile(*file);
+    auto text = ReadFile(*file);
+    if (text) {
+        std::lock_guard lock(s.mutex);
+        s.texts.emplace(std::string(path), *text);
+    }
+    return text;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
@@ -102,16 +131,121 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::optional<nlohmann::json> Resources::LoadSettings(std::string_view path) {
-    auto text = LoadText(path);
-    if (!text) return std::nullopt;
+    RootState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.settings.find(path); it != s.settings.end()) return it->second;
+    }
+    // Read directly: the parsed form is what stays cached, not the text as well.
+    auto file = Find(path);
+    auto text = file ? ReadFile(*file) : std::nullopt;
+    if (!text) {
+        Log::Error("[Resources] missing asset: " + std::string(path));
+        return std::nullopt;
+    }
     try {
-        return nlohmann::json::parse(*text);
+        auto parsed = nlohmann::json::parse(*text);
+        std::lock_guard lock(s.mutex);
+        s.settings.emplace(std::string(path), parsed);
+        return parsed;
     } catch (const nlohmann::json::parse_error& e) {
         Log::Error("[Resources] malformed settings asset " + std::string(path) + ": " + e.what());
         return std::nullopt;
     }
 }
 
-void Resources::UnloadAll() {}
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+    RootState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;
+    }
+    auto file = Find(path);
+    auto text = file ? ReadFile(*file) : std::nullopt;
+    if (!text) {
+        Log::Error("[Resources] missing template: " + std::string(path));
+        return nullptr;
+    }
+    std::string source = file->lexically_relative(Root()).generic_string();
+    auto parsed = Template::Parse(*text, source.empty() ? std::string(path) : source);
+    if (!parsed) return nullptr;
+    std::lock_guard lock(s.mutex);
+    // Another thread may have won the race; keep the first so every caller shares one template.
+    return s.templates.emplace(std::string(path), std::move(parsed)).first->second;
+}
+
+Node* Resources::Instantiate(std::string_view path, Node* parent) {
+    auto t = LoadTemplate(path);
+    return t ? Instantiate(*t, parent) : nullptr;
+}
+
+namespace {
+Node* AttachBuilt(std::unique_ptr<Node> tree, Node* parent) {
+    Node* raw = tree.get();
+    return raw->Attach(std::move(tree), parent, false);
+}
+}  // namespace
+
+Node* Resources::Instantiate(const Template& source, Node* parent) {
+    if (!parent && !Scene::Active()) {
+        Log::Error("[Resources] cannot instantiate " + source.source() + ": no active scene");
+        return nullptr;
+    }
+    return AttachBuilt(source.Build(), parent);
+}
+
+Node* Resources::Instantiate(const Node& original, Node* parent) {
+    if (!parent && !Scene::Active()) {
+        Log::Error("[Resources] cannot clone " + original.GetPath() + ": no active scene");
+        return nullptr;
+    }
+    return AttachBuilt(Template::Clone(original), parent);
+}
+
+void Resources::Unload(std::string_view path) {
+    RootState& s = State();
+    std::vector<std::function<void(std::string_view)>> calls;
+    {
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.templates.find(path); it != s.templates.end()) s.templates.erase(it);
+        if (auto it = s.texts.find(path); it != s.texts.end()) s.texts.erase(it);
+        if (auto it = s.settings.find(path); it != s.settings.end()) s.settings.erase(it);
+        for (auto& h : s.handlers)
+            if (h.onUnload) calls.push_back(h.onUnload);
+    }
+    // Handlers run outside the lock: they may load again.
+    for (auto& call : calls)
+        call(path);
+}
+
+void Resources::UnloadAll() {
+    RootState& s = State();
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard lock(s.mutex);
+        s.templates.clear();
+        s.texts.clear();
+        s.settings.clear();
+        for (auto& h : s.handlers)
+            if (h.onUnloadAll) calls.push_back(h.onUnloadAll);
+    }
+    for (auto& call : calls)
+        call();
+}
+
+int Resources::AddUnloadHandler(std::function<void()> onUnloadAll,
+                                std::function<void(std::string_view)> onUnload) {
+    RootState& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextHandlerId++;
+    s.handlers.push_back({id, std::move(onUnloadAll), std::move(onUnload)});
+    return id;
+}
+
+void Resources::RemoveUnloadHandler(int id) {
+    RootState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.handlers, [id](const UnloadHandler& h) { return h.id == id; });
+}
 
 }  // namespace engine
