@@ -13,6 +13,8 @@
 
 namespace torqly {
 
+using Bytes = platform::Bytes;
+
 using CipherMode = platform::CipherMode;
 using PaddingMode = platform::CipherPadding;
 

@@ -9,6 +9,8 @@
 
 namespace torqly {
 
+using Bytes = platform::Bytes;
+
 class GZipUtil {
 public:
     // True for at least 8 bytes starting 1F 8B 08 00 00 00 00 00: the header Compress writes (no flags,
