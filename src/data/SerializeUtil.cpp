@@ -15,7 +15,7 @@ std::string SerializeUtil::SerializeToString(const Serializable& obj, bool isEnc
 }
 
 bool SerializeUtil::DeserializeInto(std::span<const std::uint8_t> data, bool isDecryp, Serializable& out) {
-    if (data.size() > MAX_INPUT)
+    if (data.size() > MAX_GRAPH_BYTES)
         throw SerializeError("object graph too large: " + std::to_string(data.size()) + " bytes");
     if (!isDecryp) return nrbf::ReadGraph(data, out);
     Bytes plain(data.begin(), data.end());
@@ -24,7 +24,7 @@ bool SerializeUtil::DeserializeInto(std::span<const std::uint8_t> data, bool isD
 }
 
 bool SerializeUtil::DeserializeInto(std::string_view base64, bool isDecryp, Serializable& out) {
-    if (base64.size() / 4 * 3 > MAX_INPUT) throw SerializeError("object graph too large");
+    if (base64.size() / 4 * 3 > MAX_GRAPH_BYTES) throw SerializeError("object graph too large");
     std::optional<Bytes> bytes = platform::Base64Decode(base64);
     if (!bytes) throw SerializeError("not Base64 text");
     if (isDecryp) Scramble(*bytes);

@@ -27,7 +27,7 @@ public:
     // Every byte of the scrambled form is exclusive-or'd with this; reading undoes it.
     static constexpr std::uint8_t MASK = 0xA5;
     // Larger inputs are refused before any parsing.
-    static constexpr std::size_t MAX_INPUT = std::size_t{8} << 20;
+    static constexpr std::size_t MAX_GRAPH_BYTES = std::size_t{8} << 20;
 
     static Bytes SerializeToBinary(const Serializable& obj, bool isEncryp);
     // Base64 (standard alphabet, padded) of SerializeToBinary.

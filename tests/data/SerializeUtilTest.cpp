@@ -190,9 +190,9 @@ TEST(SerializeUtilTest, RoundTripsAwkwardValues) {
         c.min_app_version = INT32_MIN;
         c.url_floor.emplace();
         for (int i = 0; i < 300; ++i)
-            c.url_floor->push_back("u" + std::to_string(i));  // capacity 512: a long null run
-        c.url_level = Items({"a", "b", "c", "d"});            // exactly full
-        c.floor_load = 9;                                     // not stored
+            c.url_floor->push_back(std::to_string(i * 7));  // capacity 512: a long null run
+        c.url_level = Items({"a", "b", "c", "d"});          // exactly full
+        c.floor_load = 9;                                   // not stored
     });
     ResUpInfo oneEmpty = WithCfg([](ResUpCfg& c) { c.url_level.emplace(); });
 
