@@ -303,6 +303,26 @@ TEST(SerializeUtilTest, RejectsMalformedStreamsCleanly) {
                  SerializeError);
 }
 
+TEST(SerializeUtilTest, HugeCountsCostNothingUntilTheBytesAreThere) {
+    Bytes b =
+        SerializeUtil::SerializeToBinary(WithCfg([](ResUpCfg& c) { c.url_floor = Items({"x"}); }), false);
+    // Tail: ArraySingleString id, length 4, the string "x", a run of three nulls, message end.
+    std::size_t array = b.size() - 1 - 2 - 7 - 8 - 1;
+    ASSERT_EQ(b[array], 0x11);
+    std::copy_n(std::initializer_list<std::uint8_t>{0xff, 0xff, 0xff, 0x7f}.begin(), 4,
+                b.begin() + array + 5);
+    b.erase(b.end() - 3, b.end() - 1);
+    b.insert(b.end() - 1, {0x0e, 0xfe, 0xff, 0xff, 0x7f});  // 2^31 - 2 nulls in five bytes
+    auto read = SerializeUtil::Deserialize<ResUpInfo>(b, false);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->cfg->url_floor, Items({"x"}));
+
+    std::string s(b.begin(), b.end());
+    std::size_t size = s.find("\x08_version") + 9 + 5 + 5;  // _size of the list
+    std::copy_n(std::initializer_list<std::uint8_t>{0xff, 0xff, 0xff, 0x7f}.begin(), 4, b.begin() + size);
+    EXPECT_THROW(SerializeUtil::Deserialize<ResUpInfo>(b, false), SerializeError);
+}
+
 TEST(SerializeUtilTest, RandomBytesNeverCrash) {
     std::mt19937 rng(1234);
     Bytes good = SerializeUtil::SerializeToBinary(WithCfg([](ResUpCfg& c) {

@@ -87,8 +87,29 @@ public static class NrbfPeer
             new BinaryFormatter().Serialize(fs, graph);
     }
 
+    static string Show(object o)
+    {
+        if (o == null) return "null";
+        if (o is string) return "\"" + o + "\"";
+        var list = o as List<string>;
+        if (list != null) return "[" + string.Join(",", list.ConvertAll(s => Show(s)).ToArray()) + "]";
+        if (!o.GetType().IsClass) return o.ToString();
+        var parts = new List<string>();
+        foreach (var f in o.GetType().GetFields())
+            if (!f.IsNotSerialized) parts.Add(f.Name + "=" + Show(f.GetValue(o)));
+        return o.GetType().Name + "{" + string.Join(" ", parts.ToArray()) + "}";
+    }
+
     public static int Main(string[] args)
     {
+        // --read FILE...: print what the runtime reads from files our writer made.
+        if (args.Length > 0 && args[0] == "--read")
+        {
+            for (int i = 1; i < args.Length; i++)
+                using (var fs = File.OpenRead(args[i]))
+                    Console.WriteLine(Path.GetFileName(args[i]) + ": " + Show(new BinaryFormatter().Deserialize(fs)));
+            return 0;
+        }
         string dir = args.Length > 0 ? args[0] : ".";
         Directory.CreateDirectory(dir);
 
