@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes to the object-graph reader as each record class. Anything but a clean
+// SerializeError (a crash, a leak, a hang, a huge allocation, another exception) is a finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "data/CountInfo.h"
+#include "data/DeviceInfo.h"
+#include "data/ResUpInfo.h"
+#include "data/SerializeUtil.h"
+#include "data/SettingInfo.h"
+
+namespace {
+
+template <class T>
+void Read(std::span<const std::uint8_t> bytes) {
+    try {
+        auto record = torqly::SerializeUtil::Deserialize<T>(bytes, false);
+        // What reads must write and read back to the same record.
+        if (record) {
+            auto again = torqly::SerializeUtil::Deserialize<T>(
+                torqly::SerializeUtil::SerializeToBinary(*record, false), false);
+            if (!again || !(*again == *record)) __builtin_trap();
+        }
+    } catch (const torqly::SerializeError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::span<const std::uint8_t> bytes(data, size);
+    Read<torqly::ResUpInfo>(bytes);
+    Read<torqly::CountInfo>(bytes);
+    Read<torqly::DeviceInfo>(bytes);
+    Read<torqly::SettingInfo>(bytes);
+    return 0;
+}
