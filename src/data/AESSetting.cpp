@@ -8,6 +8,8 @@
 namespace torqly {
 
 std::optional<AESSetting> AESSetting::GetInstance() {
+    // A fresh load on every call: a deployment may replace the asset while the game runs.
+    engine::Resources::Unload(RESOURCE_PATH);
     std::optional<nlohmann::json> json = engine::Resources::LoadSettings(RESOURCE_PATH);
     if (!json) return std::nullopt;
     if (!json->is_object()) {
