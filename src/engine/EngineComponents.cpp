@@ -1,8 +1,19 @@
 #include "engine/ComponentRegistry.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
 // Each engine module registers its component classes here.
-void RegisterEngineComponents() {}
+void RegisterEngineComponents() {
+    ComponentRegistry::Register<Rigidbody2D>();
+    ComponentRegistry::Register<CircleCollider2D>();
+    ComponentRegistry::Register<BoxCollider2D>();
+    ComponentRegistry::Register<PolygonCollider2D>();
+    ComponentRegistry::Register<HingeJoint2D>();
+}
 
 }  // namespace engine
