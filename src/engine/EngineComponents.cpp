@@ -1,4 +1,6 @@
 #include "engine/ComponentRegistry.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -14,6 +16,8 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<BoxCollider2D>();
     ComponentRegistry::Register<PolygonCollider2D>();
     ComponentRegistry::Register<HingeJoint2D>();
+    ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<AudioListener>();
 }
 
 }  // namespace engine
