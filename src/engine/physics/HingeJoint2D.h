@@ -45,6 +45,8 @@ private:
     PhysicsWorld* _world = nullptr;
     long long _seq = 0;
     b2Joint* _joint = nullptr;
+    Rigidbody2D* _own = nullptr;  // the body on this node, found again when bodies change
+    int _ownVersion = -1;
     // What the current joint was made from.
     b2Body* _bodyA = nullptr;
     b2Body* _bodyB = nullptr;

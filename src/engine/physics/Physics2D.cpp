@@ -35,8 +35,11 @@ std::uint32_t Physics2D::GetMask(std::initializer_list<std::string_view> layerNa
 void Physics2D::SetupFloorLayers(int floorCount) {
     floorCount = std::clamp(floorCount, 1, 10);
     const int screw = FIRST_FLOOR_LAYER + 10, deadline = screw + 1;
-    for (int i = 0; i < floorCount; ++i)
-        Layers::SetName(FIRST_FLOOR_LAYER + i, "f" + std::to_string(i + 1));
+    for (int i = 0; i < floorCount; ++i) {
+        std::string name = "f";
+        name += std::to_string(i + 1);
+        Layers::SetName(FIRST_FLOOR_LAYER + i, std::move(name));
+    }
     Layers::SetName(screw, std::string(SCREW_LAYER));
     Layers::SetName(deadline, std::string(DEADLINE_LAYER));
     for (int i = 0; i < floorCount; ++i) {

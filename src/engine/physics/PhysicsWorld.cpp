@@ -202,6 +202,7 @@ void PhysicsWorld::Register(HingeJoint2D& j) {
     if (j._world) return;
     j._world = this;
     j._seq = _nextSeq++;
+    j._ownVersion = -1;
     _joints.push_back(&j);
 }
 
@@ -323,7 +324,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 
     int layer = c.node()->layer();
     bool rebuild = c._fixtureBody != body || c.ShapeChanged() || c.isTrigger != c._appliedTrigger ||
-                   !NearlySame(toBody, c._appliedToBody);
+                   (!SameMatrix(toBody, c._appliedToBody) && !NearlySame(toBody, c._appliedToBody));
     if (!rebuild) {
         if (layer != c._appliedLayer) {
             c._appliedLayer = layer;
@@ -398,9 +399,14 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::SyncJoint(HingeJoint2D& j) {
-    Rigidbody2D* own = nullptr;
-    for (Rigidbody2D* rb : j.node()->GetComponents<Rigidbody2D>())
-        if (rb->_world == this) own = rb;
+    // The joint's own body only changes when bodies join or leave.
+    if (j._ownVersion != _bodiesVersion) {
+        j._ownVersion = _bodiesVersion;
+        j._own = nullptr;
+        for (Rigidbody2D* rb : j.node()->GetComponents<Rigidbody2D>())
+            if (rb->_world == this) j._own = rb;
+    }
+    Rigidbody2D* own = j._own;
     Rigidbody2D* other = j.connectedBody.get();
     if (!own) {
         if (!j._reported) {
