@@ -71,6 +71,11 @@ Matrix2D ChainTo(const Node* node, const Node* ancestor) {
     return m;
 }
 
+std::pair<std::int64_t, std::int64_t> PairKey(const Collider2D& a, const Collider2D& b) {
+    std::int64_t x = a.GetInstanceID(), y = b.GetInstanceID();
+    return x < y ? std::pair{x, y} : std::pair{y, x};
+}
+
 class FixtureCollector final : public b2QueryCallback {
 public:
     std::vector<b2Fixture*> found;
@@ -509,8 +514,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b || a == b) return;
-    auto key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
-    if (++_touchingPairs[key] == 1) _pendingTriggers.push_back({a, b});
+    if (++_touchingPairs[PairKey(*a, *b)] == 1) _pendingTriggers.push_back({a, b});
 }
 
 void PhysicsWorld::EndContact(b2Contact* contact) {
@@ -520,7 +524,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return;
-    auto it = _touchingPairs.find(std::minmax(a->GetInstanceID(), b->GetInstanceID()));
+    auto it = _touchingPairs.find(PairKey(*a, *b));
     if (it != _touchingPairs.end() && --it->second <= 0) _touchingPairs.erase(it);
 }
 
