@@ -76,7 +76,9 @@ int AnimationCurve::AddKey(Keyframe key) {
     auto at = std::lower_bound(_keys.begin(), _keys.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (at != _keys.end() && at->time == key.time) return -1;
-    return static_cast<int>(_keys.insert(at, key) - _keys.begin());
+    auto index = at - _keys.begin();
+    _keys.insert(at, key);
+    return static_cast<int>(index);
 }
 
 std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& json, std::string* error) {
