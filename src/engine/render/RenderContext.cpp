@@ -105,9 +105,14 @@ void RenderContext::DrawMesh(const Matrix2D& world, std::span<const MeshVertex> 
     }
     Matrix2D m = ToScreen(world);
     SDL_Color c = ToSDL(tint);
+    // SDL's software renderer blits two triangles that form an upright rectangle as a plain
+    // rectangle copy, which keeps flips but loses a quarter-turn of the texture. Under a rotated
+    // transform a shift of a few thousandths of a pixel per vertex keeps such quads triangles.
+    const bool turned = texture && (m.b != 0 || m.c != 0);
     _vertices.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         Vector2 p = m.MultiplyPoint(vertices[i].position);
+        if (turned) p.x += static_cast<float>(i % 64) / 4096.0f;
         _vertices[i] = {{p.x, p.y}, c, {vertices[i].uv.x, vertices[i].uv.y}};
     }
     Submit(texture, static_cast<int>(vertices.size()), indices);
