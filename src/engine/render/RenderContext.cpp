@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/render/Bitmap.h"
 #include "engine/ui/Camera.h"
 
@@ -64,14 +66,15 @@ void RenderContext::Submit(SDL_Texture* texture, int vertexCount, std::span<cons
 
 void RenderContext::FillRect(const Matrix2D& world, const Rect& local, Color color) {
     if (!_renderer || color.a <= 0) return;
-    static constexpr int quad[] = {0, 1, 2, 0, 2, 3};
+    int quad[6];
+    QuadIndices(world, 0, 1, 2, 3, quad);
     Matrix2D m = ToScreen(world);
     SDL_Color c = ToSDL(color);
     _vertices.resize(4);
-    const Vector2 corners[4] = {{local.xMin(), local.yMax()},
-                                {local.xMax(), local.yMax()},
+    const Vector2 corners[4] = {{local.xMin(), local.yMin()},
                                 {local.xMax(), local.yMin()},
-                                {local.xMin(), local.yMin()}};
+                                {local.xMin(), local.yMax()},
+                                {local.xMax(), local.yMax()}};
     for (int i = 0; i < 4; ++i) {
         Vector2 p = m.MultiplyPoint(corners[i]);
         _vertices[static_cast<std::size_t>(i)] = {{p.x, p.y}, c, {0, 0}};
@@ -87,12 +90,28 @@ void RenderContext::DrawImage(const Matrix2D& world, const Rect& local, const Bi
     const float u0 = static_cast<float>(pixels.x) * iw, u1 = static_cast<float>(pixels.x + pixels.width) * iw;
     const float v0 = static_cast<float>(pixels.y) * ih,
                 v1 = static_cast<float>(pixels.y + pixels.height) * ih;
-    const MeshVertex quad[4] = {{{local.xMin(), local.yMax()}, {u0, v0}},
-                                {{local.xMax(), local.yMax()}, {u1, v0}},
+    const MeshVertex quad[4] = {{{local.xMin(), local.yMin()}, {u0, v1}},
                                 {{local.xMax(), local.yMin()}, {u1, v1}},
-                                {{local.xMin(), local.yMin()}, {u0, v1}}};
-    static constexpr int indices[] = {0, 1, 2, 0, 2, 3};
+                                {{local.xMin(), local.yMax()}, {u0, v0}},
+                                {{local.xMax(), local.yMax()}, {u1, v0}}};
+    int indices[6];
+    QuadIndices(world, 0, 1, 2, 3, indices);
     DrawMesh(world, quad, indices, &bitmap, tint);
+}
+
+void RenderContext::QuadIndices(const Matrix2D& world, int bottomLeft, int bottomRight, int topLeft,
+                                int topRight, int out[6]) {
+    // Screen y runs down, so local top is screen top unless the transform mirrors y; likewise x.
+    if (world.a < 0) {
+        std::swap(bottomLeft, bottomRight);
+        std::swap(topLeft, topRight);
+    }
+    if (world.d < 0) {
+        std::swap(bottomLeft, topLeft);
+        std::swap(bottomRight, topRight);
+    }
+    const int order[6] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
+    std::copy(order, order + 6, out);
 }
 
 void RenderContext::DrawMesh(const Matrix2D& world, std::span<const MeshVertex> vertices,

@@ -72,6 +72,13 @@ public:
     void StrokePolyline(const Matrix2D& world, std::span<const Vector2> points, bool closed, float width,
                         Color color);
 
+    // The six indices of a quad's two triangles, given its corners' vertex indices in local
+    // space (y up). Ordered from the corner that lands top-left on screen, the way SDL's software
+    // renderer recognises a textured quad as a rectangle blit, several times cheaper than
+    // rasterising its triangles.
+    static void QuadIndices(const Matrix2D& world, int bottomLeft, int bottomRight, int topLeft, int topRight,
+                            int out[6]);
+
 private:
     SDL_Texture* TextureFor(const Bitmap& bitmap);
     Matrix2D ToScreen(const Matrix2D& world) const;

@@ -91,11 +91,12 @@ void Image::Draw(RenderContext& context) const {
         const float u1 = (static_cast<float>(s->region.x) + static_cast<float>(s->region.width) * fill) / pw;
         const float v0 = static_cast<float>(s->region.y) / ph;
         const float v1 = static_cast<float>(s->region.y + s->region.height) / ph;
-        const MeshVertex quad[4] = {{{r.xMin(), r.yMax()}, {u0, v0}},
-                                    {{r.xMax(), r.yMax()}, {u1, v0}},
+        const MeshVertex quad[4] = {{{r.xMin(), r.yMin()}, {u0, v1}},
                                     {{r.xMax(), r.yMin()}, {u1, v1}},
-                                    {{r.xMin(), r.yMin()}, {u0, v1}}};
-        static constexpr int indices[] = {0, 1, 2, 0, 2, 3};
+                                    {{r.xMin(), r.yMax()}, {u0, v0}},
+                                    {{r.xMax(), r.yMax()}, {u1, v0}}};
+        int indices[6];
+        RenderContext::QuadIndices(world, 0, 1, 2, 3, indices);
         context.DrawMesh(world, quad, indices, s->bitmap.get(), color);
         return;
     }
@@ -154,9 +155,9 @@ void Image::DrawSliced(RenderContext& context, const Matrix2D& world, Rect r) co
     int k = 0;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            int a = row * 4 + col, c = a + 5;
-            for (int i : {a, a + 1, c, a, c, a + 4})
-                indices[k++] = i;
+            const int a = row * 4 + col;
+            RenderContext::QuadIndices(world, a, a + 1, a + 4, a + 5, indices + k);
+            k += 6;
         }
     }
     context.DrawMesh(world, vertices, indices, s.bitmap.get(), color);
