@@ -78,6 +78,7 @@ TTF_Font* Fonts::Get(std::string_view name, int pixelSize, int outline) {
 
 void Fonts::UnloadAll() {
     Fonts_().fonts.clear();
+    Fonts_().reported.clear();
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ public:
     static _TTF_Font* Get(std::string_view name, int pixelSize, int outline = 0);
     // The file a name resolves to ("" when none exists).
     static std::string Resolve(std::string_view name);
-    // Closes every font.
+    // Closes every font and forgets which missing names were reported.
     static void UnloadAll();
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Math.h"
 #include "engine/render/Renderer.h"
 
@@ -27,10 +28,10 @@ class Window;
 
 struct RenderSettings {
     RendererKind kind = RendererKind::Offscreen;
-    PixelSize size{720, 1280};  // window, surface, or pretended screen size in pixels
-    std::string title = "Torqly";
-    bool vsync = true;      // window only
-    bool resizable = true;  // window only
+    PixelSize size{720, 1280};                    // window, surface, or pretended screen size in pixels
+    std::string title{Application::productName};  // window only
+    bool vsync = true;                            // window only
+    bool resizable = true;                        // window only
     Color clearColor = Color::black();
 };
 
@@ -38,6 +39,7 @@ class RenderSystem {
 public:
     // A window that cannot be made (no display) falls back to offscreen with an error line; an
     // offscreen surface that cannot be made falls back to none. kind() tells what was made.
+    // The engine must outlive the render system (its destructor removes the hooks).
     explicit RenderSystem(Engine& engine, RenderSettings settings = {});
     ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -12,7 +13,7 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowSettings {
-    std::string title = "Torqly";
+    std::string title{Application::productName};
     PixelSize size{720, 1280};  // asked size in pixels; shrunk, keeping its shape, to fit the display
     bool resizable = true;
 };

@@ -7,6 +7,7 @@
 // "outlineColor", "raycastTarget", "type" ("Simple", "Sliced", "Filled"), "fillAmount",
 // "preserveAspect".
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ public:
 
     const std::shared_ptr<const Sprite>& sprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<const Sprite> sprite);
+    void SetSprite(std::nullptr_t) { _sprite.reset(); }
     // "AtlasName/spriteName" (the atlas name may contain '/', the sprite name may not). Missing
     // atlas or sprite: an error line, no sprite, and false.
     bool SetSprite(std::string_view atlasAndSprite);

@@ -9,6 +9,7 @@
 
 #include "engine/Resources.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteAtlas.h"
@@ -64,6 +65,7 @@ protected:
         render.reset();
         engine::SpriteAtlas::UnloadAll();
         engine::Text::ClearCache();
+        engine::Fonts::UnloadAll();
         engine::Screen::Reset();
         engine::Camera::main().Set({720, 1280}, 1);
         engine::Resources::SetRoot(_savedRoot);

@@ -120,7 +120,7 @@ TEST_F(SpriteAtlasTest, TexturesAreUploadedOncePerRendererAndFreedWithTheirBitma
     EXPECT_EQ(render->lastStats().textureUploads, 0);
     EXPECT_EQ(render->renderer().context().textureCount(), 2);
 
-    own->SetSprite(std::shared_ptr<const engine::Sprite>());
+    own->SetSprite(nullptr);
     sprite.reset();
     page.reset();
     Frame();
