@@ -1,25 +1,74 @@
 #include "app/App.h"
 
+#include <cstdio>
 #include <memory>
 
+#include "app/DemoScene.h"
+#include "engine/AppEvents.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/EventPump.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace torqly {
+namespace {
+
+void RegisterAppComponents() {
+    engine::ComponentRegistry::Register<DemoScene>();
+}
+
+// Window events reach input and the application events; headless runs have no pump.
+void ConnectEventPump() {
+    engine::EventPump::main().AddListener([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
+    engine::EventPump::main().AddListener([](const SDL_Event& e) { engine::AppEvents::HandleSdlEvent(e); });
+}
+
+}  // namespace
 
 int RunApp(const CommandLine& cl) {
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     engine::RegisterEngineComponents();
+    RegisterAppComponents();
+
+    if (!engine::KeyValueStore::OpenDefault(engine::Application::persistentDataPath().string())) {
+        std::fprintf(stderr, "torqly: %s\n", engine::KeyValueStore::Default().LastError().c_str());
+        return 3;
+    }
 
     engine::EngineSettings settings;
     settings.headless = cl.headless;
     std::unique_ptr<engine::Clock> clock;
     if (cl.headless) clock = std::make_unique<engine::VirtualClock>();
     engine::Engine eng(settings, std::move(clock));
+    engine::AppEvents::Attach(eng);
+
+    engine::RenderSettings render;
+    render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
+    render.size = {cl.width, cl.height};
+    engine::RenderSystem renderer(eng, render);
+    ConnectEventPump();
+    engine::EventSystem::Install(eng);
+    eng.AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); });
+
+    if (!engine::Resources::Instantiate(DemoScene::TEMPLATE)) {
+        std::fprintf(stderr, "torqly: cannot open the sample scene\n");
+        return 1;
+    }
+
     eng.Run(cl.frames);
-    return 0;
+
+    int rc = 0;
+    if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
+    engine::HttpClient::Default().CancelAll();
+    if (!engine::KeyValueStore::Default().Flush()) rc = rc ? rc : 1;
+    return rc;
 }
 
 }  // namespace torqly

@@ -40,7 +40,7 @@ Sdf Offset(Sdf a, double by);  // grows (>0) or shrinks the shape
 
 class Canvas {
 public:
-    Canvas(int w, int h) : width(w), height(h), px(static_cast<std::size_t>(w) * h) {}
+    Canvas(int w, int h) : width(w), height(h), px(static_cast<std::size_t>(w) * h, RGBA{0, 0, 0, 0}) {}
     void Fill(const Sdf& shape, const Paint& paint);
     void Fill(const Sdf& shape, RGBA colour) {
         Fill(shape, [colour](V2) { return colour; });

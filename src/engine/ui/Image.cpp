@@ -194,7 +194,7 @@ void Image::DrawPolygon(RenderContext& context, const Matrix2D& world, Rect r) c
 
 void Image::Load(const nlohmann::json& p) {
     Graphic::Load(p);
-    if (auto it = p.find("type"); it != p.end() && it->is_string()) {
+    if (auto it = p.find("imageType"); it != p.end() && it->is_string()) {
         if (!ParseImageType(it->get<std::string>(), type))
             Log::Error("[Image] unknown image type: " + it->get<std::string>());
     }
@@ -230,7 +230,7 @@ void Image::Load(const nlohmann::json& p) {
 void Image::Save(nlohmann::json& p) const {
     Graphic::Save(p);
     p["sprite"] = spriteName();
-    p["type"] = std::string(ToString(type));
+    p["imageType"] = std::string(ToString(type));
     p["fillAmount"] = fillAmount;
     p["preserveAspect"] = preserveAspect;
     if (!_polygon.empty()) {

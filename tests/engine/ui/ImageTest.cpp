@@ -211,7 +211,7 @@ TEST_F(ImageTest, TemplatePropertiesRoundTrip) {
     Node* node = Node::Create("Image");
     auto* image = node->AddComponent<Image>();
     image->Load(nlohmann::json::parse(R"({"sprite": "icn-game-box1", "atlas": "Test", "color": "#11223380",
-        "polygon": [[0, 0], [10, 0], [0, 10]], "raycastTarget": false, "type": "Filled", "fillAmount": 0.5,
+        "polygon": [[0, 0], [10, 0], [0, 10]], "raycastTarget": false, "imageType": "Filled", "fillAmount": 0.5,
         "preserveAspect": true, "outlineWidth": 2, "outlineColor": "#FF0000FF"})"));
     nlohmann::json saved;
     image->Save(saved);
@@ -229,8 +229,41 @@ TEST_F(ImageTest, TemplatePropertiesRoundTrip) {
         EXPECT_EQ(engine::FormatColor(i->outlineColor), "#FF0000FF");
     }
     EXPECT_EQ(saved["sprite"], "Test/icn-game-box1");
-    EXPECT_EQ(saved["type"], "Filled");
+    EXPECT_EQ(saved["imageType"], "Filled");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// Transparent texels of a sprite let what is beneath show through, whether the sprite is drawn at
+// its own size, scaled, or rotated.
+TEST_F(ImageTest, TransparentSpritePixelsShowWhatIsBeneath) {
+    const Color CLEAR{0, 0, 0, 0};
+    auto page = Blocks(2, 1, 8, {CLEAR, RED});
+    struct Case {
+        const char* name;
+        Vector2 size;
+        float rotation;
+    };
+    for (const Case& c :
+         {Case{"native", {16, 8}, 0}, Case{"scaled", {64, 32}, 0}, Case{"rotated", {64, 32}, 30}}) {
+        scene().Clear();
+        Node* canvas = MakeCanvas("Canvas");
+        MakeImage(canvas, {0, 0}, {200, 200}, GREEN, "Background");
+        engine::Image* image = MakeImage(canvas, {0, 0}, c.size, Color::white());
+        image->SetSprite(WholeSprite(page));
+        image->node()->localRotation = c.rotation;
+        Frame();
+        render->DrawFrame();
+        // The left half of the sprite is transparent, the right half red.
+        engine::Matrix2D m = image->node()->localToWorld();
+        EXPECT_TRUE(Near(At(m.MultiplyPoint({-c.size.x / 4, 0})), GREEN)) << c.name;
+        EXPECT_TRUE(Near(At(m.MultiplyPoint({c.size.x / 4, 0})), RED)) << c.name;
+    }
 }
 
 }  // namespace
