@@ -23,6 +23,8 @@ public:
 
     // Fills a missing or empty udid with a new UUID and a zero user_id with UserIdAt(now).
     void CheckValue() override;
+    // Saves the record (start-up calls it once the device facts are known).
+    void Init() { Save(); }
 
     // Whole milliseconds from 2024-09-01 00:00 to `now`, both read as local wall-clock time (a
     // daylight-saving change in between does not count).

@@ -3,6 +3,7 @@
 // name, in SerializeUtil's scrambled form; the two fields here are bookkeeping and never stored.
 // PlayerData owns the loaded records for the whole run.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,45 @@ public:
     const std::string& prefsKey() const { return _prefsKey; }
     const Text& lastSaveStr() const { return _lastSaveStr; }
 
+    // Writes the record under its key in the persistent store, unless the stored text would equal
+    // what this run last wrote. A failure is logged; the record and _lastSaveStr stay as they were,
+    // so the next save tries again. Returns whether the store now holds this record's text.
+    bool Save();
+
+    // The stored record of class T, repaired by CheckValue; a fresh saved one when the key is
+    // absent or its text cannot be read (the unreadable text is kept under KeyAside(key)).
+    template <class T>
+    static std::unique_ptr<T> Load() {
+        auto record = std::make_unique<T>();
+        const std::string key = KeyFor(T::StaticClass().Name());
+        if (!TryLoad(key, *record)) return New<T>();
+        record->_prefsKey = key;
+        record->CheckValue();
+        return record;
+    }
+    // A new record of class T: repaired and written at once.
+    template <class T>
+    static std::unique_ptr<T> New() {
+        auto record = std::make_unique<T>();
+        record->_prefsKey = KeyFor(T::StaticClass().Name());
+        record->CheckValue();
+        record->Save();
+        return record;
+    }
+    // Where an unreadable stored text is kept before a fresh record replaces it.
+    static std::string KeyAside(std::string_view key) { return std::string(key) + ".bad"; }
+
 protected:
     PlayerDataInfo() = default;
     PlayerDataInfo(const PlayerDataInfo&) = default;
     PlayerDataInfo& operator=(const PlayerDataInfo&) = default;
 
     friend class PlayerData;
+    // Reads the stored text of key into out. False when the key is absent or the text unreadable
+    // (logged, and the text kept aside).
+    static bool TryLoad(const std::string& key, PlayerDataInfo& out);
+    bool DoSave(const std::string& key);
+
     std::string _prefsKey;  // "PDI_" + class name, set when loaded or made
     Text _lastSaveStr;      // the text the last save of this run wrote; null before
 };
