@@ -1,6 +1,13 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
@@ -8,6 +15,13 @@ namespace engine {
 void RegisterEngineComponents() {
     ComponentRegistry::Register<Button>();
     ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<Rigidbody2D>();
+    ComponentRegistry::Register<CircleCollider2D>();
+    ComponentRegistry::Register<BoxCollider2D>();
+    ComponentRegistry::Register<PolygonCollider2D>();
+    ComponentRegistry::Register<HingeJoint2D>();
+    ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<AudioListener>();
 }
 
 }  // namespace engine

@@ -323,6 +323,8 @@ bool KeyValueStore::OpenDefault(const std::string& folder) {
     return slot->Open(folder);
 }
 
+bool KeyValueStore::HasDefault() { return DefaultSlot() != nullptr; }
+
 void KeyValueStore::ResetDefault() {
     DefaultSlot().reset();
 }

@@ -67,6 +67,8 @@ public:
     // store that keeps writes in memory and fails every Flush, so the game still runs.
     static KeyValueStore& Default();
     static bool OpenDefault(const std::string& folder);
+    // Whether OpenDefault has been called (the default may still have failed to open).
+    static bool HasDefault();
     // Closes (flushing) and forgets the class-wide store; the next Default needs OpenDefault again.
     static void ResetDefault();
 

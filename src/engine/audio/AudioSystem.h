@@ -1,0 +1,51 @@
+#pragma once
+// Private to the audio module: the class-wide audio state (backend, clip cache, live sources and
+// listeners) and the per-frame step that advances every source on game time.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+class Engine;
+
+class AudioSystem {
+public:
+    static AudioSystem& Get();
+
+    // Opens the sound device on first use unless the engine is headless or there is none; a
+    // failure leaves the silent backend (states and timings only).
+    bool mixer();
+
+    void Register(AudioSource& source);
+    void Unregister(AudioSource& source);
+    int listeners = 0;
+
+    // Mixer channels, owned by one source at a time: a finished channel may be reused by another
+    // source, so every call names its owner and does nothing for a channel it lost.
+    int Play(Mix_Chunk* chunk, bool loop, const AudioSource* owner);
+    void Halt(int channel, const AudioSource* owner);
+    void Pause(int channel, const AudioSource* owner, bool pause);
+    void SetVolume(int channel, const AudioSource* owner, float volume);
+
+    std::map<std::string, std::unique_ptr<AudioClip>> clips;  // by resolved path; null: absent
+
+private:
+    void EnsureHook();
+    void Tick();
+
+    enum class Backend { Undecided, Silent, Mixer };
+    Backend _backend = Backend::Undecided;
+    std::vector<AudioSource*> _sources;
+    std::vector<const AudioSource*> _channelOwners;
+    Engine* _hookEngine = nullptr;
+    std::weak_ptr<int> _hookToken;  // expires when the engine holding the hook is gone
+};
+
+}  // namespace engine

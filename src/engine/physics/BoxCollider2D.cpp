@@ -1,0 +1,26 @@
+#include "engine/physics/BoxCollider2D.h"
+
+#include "engine/physics/ConvexDecomposition.h"
+#include "engine/physics/PhysicsJson.h"
+
+namespace engine {
+
+bool BoxCollider2D::BuildShapes(const Matrix2D& toBody, ColliderShapes& out, std::string& error) const {
+    Vector2 h = size / 2;
+    std::vector<Vector2> corners;
+    for (Vector2 c : {Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y}, Vector2{-h.x, h.y}})
+        corners.push_back(toBody.MultiplyPoint(offset + c));
+    return ConvexDecomposition::Decompose(corners, out.polygons, error);
+}
+
+void BoxCollider2D::Load(const nlohmann::json& p) {
+    Collider2D::Load(p);
+    physicsjson::ReadVector(p, "size", size);
+}
+
+void BoxCollider2D::Save(nlohmann::json& p) const {
+    Collider2D::Save(p);
+    p["size"] = physicsjson::WriteVector(size);
+}
+
+}  // namespace engine

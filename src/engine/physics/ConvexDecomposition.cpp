@@ -1,0 +1,187 @@
+#include "engine/physics/ConvexDecomposition.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// Turn at b of the path a -> b -> c: positive for a left (counter-clockwise) turn.
+float Turn(Vector2 a, Vector2 b, Vector2 c) {
+    return Cross(b - a, c - b);
+}
+
+bool Straight(Vector2 a, Vector2 b, Vector2 c) {
+    // Sine of the turn below 1e-4: the middle point adds nothing to the outline.
+    return std::fabs(Turn(a, b, c)) <= 1e-4f * (b - a).magnitude() * (c - b).magnitude();
+}
+
+bool SegmentsCross(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
+    float d1 = Turn(q1, q2, p1), d2 = Turn(q1, q2, p2), d3 = Turn(p1, p2, q1), d4 = Turn(p1, p2, q2);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+    auto onSegment = [](Vector2 a, Vector2 b, Vector2 p, float d) {
+        return d == 0 && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) &&
+               p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y);
+    };
+    return onSegment(q1, q2, p1, d1) || onSegment(q1, q2, p2, d2) || onSegment(p1, p2, q1, d3) ||
+           onSegment(p1, p2, q2, d4);
+}
+
+bool SelfIntersects(const std::vector<Vector2>& p) {
+    std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            // Neighbouring edges share a point by construction.
+            if (j == i + 1 || (i == 0 && j == n - 1)) continue;
+            if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return true;
+        }
+    }
+    return false;
+}
+
+bool IsConvex(const std::vector<Vector2>& p) {
+    std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Turn(p[(i + n - 1) % n], p[i], p[(i + 1) % n]) < 0) return false;
+    return true;
+}
+
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+    // Points on an edge count as inside, so an ear never swallows a touching vertex.
+    return Turn(a, b, p) >= 0 && Turn(b, c, p) >= 0 && Turn(c, a, p) >= 0;
+}
+
+}  // namespace
+
+float ConvexDecomposition::SignedArea(const std::vector<Vector2>& polygon) {
+    float twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        twice += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    return twice / 2;
+}
+
+bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
+                                    std::vector<std::vector<Vector2>>& pieces, std::string& error) {
+    pieces.clear();
+    const float weld2 = WELD_DISTANCE * WELD_DISTANCE;
+    std::vector<Vector2> pts;
+    for (Vector2 p : outline) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            error = "outline has a non-finite point";
+            return false;
+        }
+        if (pts.empty() || (p - pts.back()).sqrMagnitude() > weld2) pts.push_back(p);
+    }
+    while (pts.size() > 1 && (pts.front() - pts.back()).sqrMagnitude() <= weld2)
+        pts.pop_back();
+    for (bool removed = true; removed && pts.size() >= 3;) {
+        removed = false;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            std::size_t n = pts.size();
+            if (Straight(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n])) {
+                pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+                break;
+            }
+        }
+    }
+    if (pts.size() < 3) {
+        error = "degenerate outline: fewer than 3 distinct points";
+        return false;
+    }
+    if (SelfIntersects(pts)) {
+        error = "outline edges cross each other";
+        return false;
+    }
+    float area = SignedArea(pts);
+    if (std::fabs(area) < MIN_AREA) {
+        error = "degenerate outline: zero area";
+        return false;
+    }
+    if (area < 0) std::reverse(pts.begin(), pts.end());
+    if (IsConvex(pts) && static_cast<int>(pts.size()) <= MAX_VERTICES) {
+        pieces.push_back(std::move(pts));
+        return true;
+    }
+
+    // Ear clipping over indices into pts.
+    std::vector<int> ring(pts.size());
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        ring[i] = static_cast<int>(i);
+    std::vector<std::vector<int>> polys;
+    while (ring.size() > 3) {
+        std::size_t m = ring.size();
+        bool clipped = false;
+        for (std::size_t i = 0; i < m && !clipped; ++i) {
+            int a = ring[(i + m - 1) % m], b = ring[i], c = ring[(i + 1) % m];
+            if (Turn(pts[a], pts[b], pts[c]) <= 0) continue;
+            bool empty = true;
+            for (int k : ring) {
+                if (k == a || k == b || k == c) continue;
+                if (InTriangle(pts[k], pts[a], pts[b], pts[c])) {
+                    empty = false;
+                    break;
+                }
+            }
+            if (!empty) continue;
+            polys.push_back({a, b, c});
+            ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+            clipped = true;
+        }
+        if (!clipped) {
+            error = "outline cannot be split into convex pieces";
+            return false;
+        }
+    }
+    polys.push_back(ring);
+
+    // Merge neighbours across a shared edge while the result stays convex and small enough.
+    auto toPoints = [&](const std::vector<int>& poly) {
+        std::vector<Vector2> out;
+        for (int k : poly)
+            out.push_back(pts[k]);
+        return out;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < polys.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < polys.size() && !merged; ++j) {
+                const auto& p = polys[i];
+                const auto& q = polys[j];
+                if (p.size() + q.size() - 2 > static_cast<std::size_t>(MAX_VERTICES)) continue;
+                for (std::size_t e = 0; e < p.size() && !merged; ++e) {
+                    int u = p[e], v = p[(e + 1) % p.size()];
+                    for (std::size_t f = 0; f < q.size(); ++f) {
+                        if (q[f] != v || q[(f + 1) % q.size()] != u) continue;
+                        std::vector<int> joined;
+                        for (std::size_t k = 1; k <= p.size(); ++k)
+                            joined.push_back(p[(e + k) % p.size()]);  // v ... u
+                        for (std::size_t k = 2; k < q.size(); ++k)
+                            joined.push_back(q[(f + k) % q.size()]);  // after u ... before v
+                        if (IsConvex(toPoints(joined))) {
+                            polys[i] = std::move(joined);
+                            polys.erase(polys.begin() + static_cast<std::ptrdiff_t>(j));
+                            merged = true;
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (const auto& poly : polys) {
+        auto piece = toPoints(poly);
+        if (SignedArea(piece) >= MIN_AREA) pieces.push_back(std::move(piece));
+    }
+    if (pieces.empty()) {
+        error = "degenerate outline: zero area";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweener.h"
+
+namespace engine {
+
+TweenManager& TweenManager::Instance() {
+    static TweenManager manager;
+    return manager;
+}
+
+void TweenManager::EnsureHook() {
+    if (_hookInstalled && _hookAlive.expired()) {
+        // The engine that ran these tweens is gone, and with it the world they animated.
+        _hookInstalled = false;
+        _hookEngine = nullptr;
+        if (!_updating) DropAll();
+    }
+    Engine* engine = Engine::Current();
+    if (!engine || (_hookInstalled && _hookEngine == engine)) return;
+    if (_hookInstalled) _hookEngine->RemoveHook(_hookId);
+    auto alive = std::make_shared<char>(0);
+    _hookAlive = alive;
+    _hookId = engine->AddHook(FramePhase::LateUpdate, [alive] {
+        TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    });
+    _hookEngine = engine;
+    _hookInstalled = true;
+}
+
+void TweenManager::Adopt(Tween* tween) {
+    _pending.push_back(tween);
+}
+
+Tweener* TweenManager::NewTweener() {
+    EnsureHook();
+    Tweener* t = nullptr;
+    if (!_freeTweeners.empty()) {
+        t = _freeTweeners.back();
+        _freeTweeners.pop_back();
+        t->_pooled = false;
+    } else {
+        _tweeners.push_back(std::make_unique<Tweener>());
+        t = _tweeners.back().get();
+    }
+    Adopt(t);
+    return t;
+}
+
+Sequence* TweenManager::NewSequence() {
+    EnsureHook();
+    Sequence* s = nullptr;
+    if (!_freeSequences.empty()) {
+        s = _freeSequences.back();
+        _freeSequences.pop_back();
+        s->_pooled = false;
+    } else {
+        _sequences.push_back(std::make_unique<Sequence>());
+        s = _sequences.back().get();
+    }
+    Adopt(s);
+    return s;
+}
+
+void TweenManager::Release(Tween* tween) {
+    if (tween->_kind == Tween::Kind::Sequence) {
+        auto* s = static_cast<Sequence*>(tween);
+        for (auto& item : s->_items)
+            if (item.tween) Release(item.tween);
+        s->Recycle();
+        s->_pooled = true;
+        _freeSequences.push_back(s);
+    } else {
+        auto* t = static_cast<Tweener*>(tween);
+        t->Recycle();
+        t->_pooled = true;
+        _freeTweeners.push_back(t);
+    }
+}
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    if (_updating) return;
+    _updating = true;
+    _running.insert(_running.end(), _pending.begin(), _pending.end());
+    _pending.clear();
+    // Index walk over the size at the start: tweens made from here on wait in _pending.
+    const std::size_t count = _running.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Tween* t = _running[i];
+        if (!t->_active || t->_parent) continue;
+        if (!t->IsTargetAlive()) {
+            t->Die();  // dies with its target, without completing
+            continue;
+        }
+        if (!t->_playing) continue;
+        t->Advance(t->_ignoreTimeScale ? unscaledDeltaTime : deltaTime);
+    }
+    _updating = false;
+    std::erase_if(_running, [this](Tween* t) {
+        if (t->_pooled || t->_parent) return true;  // released with its sequence, or owned by one
+        if (t->_active) return false;
+        Release(t);
+        return true;
+    });
+}
+
+int TweenManager::KillAll(const Object* target, bool complete) {
+    if (!target) return 0;
+    int killed = 0;
+    // Only tweens that exist now: callbacks run by completing may make new ones.
+    auto sweep = [&](std::vector<Tween*>& list) {
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Tween* t = list[i];
+            if (!t->_active || t->_parent || !t->_hasTarget || t->_target.get() != target) continue;
+            ++killed;
+            t->Kill(complete);
+        }
+    };
+    sweep(_running);
+    sweep(_pending);
+    return killed;
+}
+
+int TweenManager::KillAll() {
+    int killed = 0;
+    auto sweep = [&](std::vector<Tween*>& list) {
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Tween* t = list[i];
+            if (!t->_active || t->_parent) continue;
+            ++killed;
+            t->Kill(false);
+        }
+    };
+    sweep(_running);
+    sweep(_pending);
+    return killed;
+}
+
+bool TweenManager::IsTweening(const Object* target) const {
+    if (!target) return false;
+    auto has = [target](const std::vector<Tween*>& list) {
+        return std::any_of(list.begin(), list.end(), [target](const Tween* t) {
+            return t->_active && !t->_parent && t->_hasTarget && t->_target.get() == target;
+        });
+    };
+    return has(_running) || has(_pending);
+}
+
+int TweenManager::ActiveCount() const {
+    auto live = [](const Tween* t) { return t->_active && !t->_parent; };
+    return static_cast<int>(std::count_if(_running.begin(), _running.end(), live) +
+                            std::count_if(_pending.begin(), _pending.end(), live));
+}
+
+int TweenManager::PooledCount() const {
+    return static_cast<int>(_freeTweeners.size() + _freeSequences.size());
+}
+
+void TweenManager::DropAll() {
+    for (auto* list : {&_running, &_pending}) {
+        for (Tween* t : *list) {
+            if (t->_pooled || t->_parent) continue;  // released with its sequence
+            Release(t);
+        }
+        list->clear();
+    }
+}
+
+void TweenManager::Reset() {
+    if (_updating) throw std::logic_error("TweenManager::Reset during an update");
+    DropAll();
+    if (_hookInstalled && !_hookAlive.expired()) _hookEngine->RemoveHook(_hookId);
+    _hookInstalled = false;
+    _hookEngine = nullptr;
+    _hookAlive.reset();
+}
+
+}  // namespace engine
