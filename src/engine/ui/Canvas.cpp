@@ -20,6 +20,18 @@ const Canvas* Canvas::rootSortingCanvas() const {
     return this;
 }
 
+void Canvas::Awake() {
+    Node* n = node();
+    if (!n || n->parent()) return;
+    n->anchorMin = {0, 0};
+    n->anchorMax = {1, 1};
+    n->pivot = {0.5f, 0.5f};
+    n->anchoredPosition = {0, 0};
+    n->sizeDelta = {0, 0};
+    n->localRotation = 0;
+    n->localScale = {1, 1};
+}
+
 void Canvas::Load(const nlohmann::json& p) {
     Component::Load(p);
     overrideSorting = p.value("overrideSorting", overrideSorting);

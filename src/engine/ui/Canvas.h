@@ -21,6 +21,10 @@ public:
     // The sorting canvas this one draws with (itself when it is a sorting root).
     const Canvas* rootSortingCanvas() const;
 
+    // A canvas on a root node covers the screen: its rectangle is stretched over the scene's
+    // canvas area when it comes to life.
+    void Awake() override;
+
     void Load(const nlohmann::json& p) override;
     void Save(nlohmann::json& p) const override;
 };

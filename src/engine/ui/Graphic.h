@@ -17,7 +17,7 @@ public:
 
     // World-space hit test for ray-casts; default: inside the node's rectangle.
     virtual bool Raycast(Vector2 worldPoint) const;
-    // Draws with the node's world transform; `alpha` multiplies colour alpha (group fades).
+    // Draws with the node's world transform through the context of the renderer drawing the frame.
     virtual void Draw(RenderContext& context) const = 0;
 
     void Load(const nlohmann::json& p) override;

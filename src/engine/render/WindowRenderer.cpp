@@ -1,0 +1,61 @@
+#include "engine/render/WindowRenderer.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+std::unique_ptr<WindowRenderer> WindowRenderer::Create(Window& window, bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window.sdl(), -1, flags);
+    bool accelerated = renderer != nullptr;
+    if (!renderer) {
+        Log::Warning(std::string("[Render] no accelerated renderer (") + SDL_GetError() +
+                     "); using software");
+        renderer = SDL_CreateRenderer(window.sdl(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error(std::string("[Render] cannot create a window renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        Log::Info(std::string("[Render] window renderer: ") + info.name);
+    }
+    return std::make_unique<WindowRenderer>(renderer, accelerated);
+}
+
+WindowRenderer::WindowRenderer(SDL_Renderer* renderer, bool accelerated)
+    : _renderer(renderer), _accelerated(accelerated), _context(std::make_unique<RenderContext>(renderer)) {}
+
+WindowRenderer::~WindowRenderer() {
+    _context.reset();
+    SDL_DestroyRenderer(_renderer);
+}
+
+PixelSize WindowRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return {w, h};
+}
+
+void WindowRenderer::Clear(Color color) {
+    SDL_SetRenderDrawColor(_renderer, Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+                           Color::ToByte(color.a));
+    SDL_RenderClear(_renderer);
+}
+
+void WindowRenderer::Present() {
+    SDL_RenderPresent(_renderer);
+}
+
+bool WindowRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, PixelSize& size) const {
+    size = outputSize();
+    rgba.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
+    return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.width * 4) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+#include "engine/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/RenderTestFixture.h"
+#include "support/TempDir.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Image;
+using engine::ImageType;
+
+class ImageTest : public RenderFixture {
+protected:
+    // Writes SpriteAtlas/<name>.json and .png under a fresh resource root.
+    void WriteAtlas(const std::string& name, const engine::Bitmap& page, const nlohmann::json& frames) {
+        std::filesystem::create_directories(root.path() / "SpriteAtlas");
+        ASSERT_TRUE(page.SavePNG(root.path() / "SpriteAtlas" / (name + ".png")));
+        std::ofstream(root.path() / "SpriteAtlas" / (name + ".json"))
+            << nlohmann::json{{"frames", frames}}.dump();
+        engine::Resources::SetRoot(root.path());
+    }
+    // A sprite made in memory: the whole bitmap.
+    static std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Bitmap> page) {
+        auto s = std::make_shared<engine::Sprite>();
+        s->name = "whole";
+        s->region = {0, 0, page->width(), page->height()};
+        s->bitmap = std::move(page);
+        return s;
+    }
+    int CountPixels(Color c) {
+        std::vector<std::uint8_t> rgba;
+        engine::PixelSize size;
+        EXPECT_TRUE(render->ReadPixels(rgba, size));
+        int count = 0;
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+            count += Near(
+                Color{rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f}, c);
+        return count;
+    }
+
+    testsupport::TempDir root;
+};
+
+TEST_F(ImageTest, RotatedAndMirroredImagesLandWhereTheTransformSays) {
+    struct Case {
+        const char* name;
+        float rotation;
+        Vector2 scale;
+        Color left, right, down, up;  // left, right, below and above the centre, for a red|blue sprite
+    };
+    const Case cases[] = {
+        {"plain", 0, {1, 1}, RED, BLUE, BLACK, BLACK},
+        {"rotated 90", 90, {1, 1}, BLACK, BLACK, RED, BLUE},
+        {"mirrored", 0, {-1, 1}, BLUE, RED, BLACK, BLACK},
+        {"mirrored and rotated 90", 90, {-1, 1}, BLACK, BLACK, BLUE, RED},
+        {"rotated -90 and half size", -90, {0.5f, 0.5f}, BLACK, BLACK, BLUE, RED},
+    };
+    auto sprite = WholeSprite(Blocks(2, 1, 8, {RED, BLUE}));
+    for (const Case& c : cases) {
+        scene().Clear();
+        Node* canvas = MakeCanvas("Canvas");
+        Image* image = MakeImage(canvas, {0, 0}, {80, 30}, WHITE);
+        image->SetSprite(sprite);
+        image->node()->localRotation = c.rotation;
+        image->node()->localScale = c.scale;
+        Frame();
+        const float d = 20 * std::fabs(c.scale.x);  // half-way along the image's length
+        EXPECT_TRUE(Near(At({-d, 0}), c.left)) << c.name;
+        EXPECT_TRUE(Near(At({d, 0}), c.right)) << c.name;
+        EXPECT_TRUE(Near(At({0, -d}), c.down)) << c.name;
+        EXPECT_TRUE(Near(At({0, d}), c.up)) << c.name;
+    }
+    // The half-size case spans 15 x 40 units.
+    EXPECT_TRUE(Near(At({0, 25}), BLACK));
+    EXPECT_TRUE(Near(At({10, 0}), BLACK));
+}
+
+TEST_F(ImageTest, PolygonsFillExactlyTheirOutline) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> points;
+        float area;
+        std::vector<Vector2> inside, outside;
+    };
+    const Case cases[] = {
+        {"triangle",
+         {{-50, -50}, {50, -50}, {-50, 50}},
+         5000,
+         {{-40, -40}, {-5, -10}, {40, -45}},
+         {{10, 10}, {45, 45}}},
+        {"concave L",
+         {{-40, -40}, {40, -40}, {40, -10}, {-10, -10}, {-10, 40}, {-40, 40}},
+         3900,
+         {{-25, 25}, {20, -25}, {-30, -30}},
+         {{20, 20}, {0, 0}, {45, 0}}},
+    };
+    for (const Case& c : cases) {
+        for (bool reversed : {false, true}) {
+            scene().Clear();
+            Node* canvas = MakeCanvas("Canvas");
+            Image* image = MakeImage(canvas, {0, 0}, {100, 100}, GREEN);
+            std::vector<Vector2> points = c.points;
+            if (reversed) std::reverse(points.begin(), points.end());
+            image->SetPolygon(points);
+            Frame();
+            for (Vector2 p : c.inside)
+                EXPECT_TRUE(Near(At(p), GREEN)) << c.name << " at " << p.x << "," << p.y;
+            for (Vector2 p : c.outside)
+                EXPECT_TRUE(Near(At(p), BLACK)) << c.name << " at " << p.x << "," << p.y;
+            EXPECT_NEAR(CountPixels(GREEN), c.area, c.area * 0.03) << c.name;
+            EXPECT_EQ(image->Raycast({-25, -25}), true) << c.name;
+            EXPECT_EQ(image->Raycast({20, 20}), false) << c.name;
+        }
+    }
+}
+
+TEST_F(ImageTest, PolygonOutlineDrawsABorderAroundTheFill) {
+    Node* canvas = MakeCanvas("Canvas");
+    Image* image = MakeImage(canvas, {0, 0}, {100, 100}, GREEN);
+    image->SetPolygon({{-40, -40}, {40, -40}, {40, 40}, {-40, 40}});
+    image->outlineWidth = 6;
+    image->outlineColor = RED;
+    Frame();
+    EXPECT_TRUE(Near(At({0, 0}), GREEN));
+    EXPECT_TRUE(Near(At({0, 41}), RED));
+    EXPECT_TRUE(Near(At({-41, -20}), RED));
+    EXPECT_TRUE(Near(At({42, 42}), RED));  // mitred corner
+    EXPECT_TRUE(Near(At({0, 46}), BLACK));
+}
+
+TEST_F(ImageTest, SpriteRegionComesFromTheAtlasPage) {
+    // Page 48 x 16: red, green and blue squares; "g" is the middle one.
+    WriteAtlas("Test", *Blocks(3, 1, 16, {RED, GREEN, BLUE}),
+               {{"r", {{"x", 0}, {"y", 0}, {"w", 16}, {"h", 16}}},
+                {"g", {{"x", 16}, {"y", 0}, {"w", 16}, {"h", 16}}}});
+    Node* canvas = MakeCanvas("Canvas");
+    Image* image = MakeImage(canvas, {0, 0}, {64, 64}, WHITE);
+    ASSERT_TRUE(image->SetSprite("Test/g"));
+    EXPECT_EQ(image->spriteName(), "Test/g");
+    Frame();
+    EXPECT_TRUE(Near(At({0, 0}), GREEN));
+    EXPECT_TRUE(Near(At({-30, 30}), GREEN));
+    EXPECT_TRUE(Near(At({30, -30}), GREEN));
+    EXPECT_EQ(CountPixels(RED) + CountPixels(BLUE), 0);
+
+    image->color = Color{1, 1, 1, 0.5f};  // the tint multiplies texels, alpha included
+    Frame();
+    EXPECT_TRUE(Near(At({0, 0}), Color{0, 0.5f, 0, 1}, 0.03f));
+    image->SetNativeSize();
+    EXPECT_EQ(image->node()->size(), (Vector2{16, 16}));
+}
+
+TEST_F(ImageTest, SlicedCornersKeepTheirSizeWhileTheMiddleStretches) {
+    // 30 x 30 sprite, 10-pixel borders: red corners, green edges, blue centre.
+    WriteAtlas("Panel", *Blocks(3, 3, 10, {RED, GREEN, RED, GREEN, BLUE, GREEN, RED, GREEN, RED}),
+               {{"panel", {{"x", 0}, {"y", 0}, {"w", 30}, {"h", 30}, {"border", {10, 10, 10, 10}}}}});
+    Node* canvas = MakeCanvas("Canvas");
+    Image* image = MakeImage(canvas, {0, 0}, {120, 90}, WHITE);
+    ASSERT_TRUE(image->SetSprite("Panel/panel"));
+    image->type = ImageType::Sliced;
+    Frame();
+    // Rectangle spans x -60..60, y -45..45.
+    EXPECT_TRUE(Near(At({-55, 40}), RED));
+    EXPECT_TRUE(Near(At({55, -40}), RED));
+    EXPECT_TRUE(Near(At({-45, 40}), GREEN));  // a simple image would still be red here (40-unit corners)
+    EXPECT_TRUE(Near(At({-55, 30}), GREEN));
+    EXPECT_TRUE(Near(At({0, 0}), BLUE));
+    EXPECT_TRUE(Near(At({-45, 30}), BLUE));
+    EXPECT_NEAR(CountPixels(RED), 4 * 100, 40);
+
+    image->type = ImageType::Simple;
+    Frame();
+    EXPECT_TRUE(Near(At({-45, 40}), RED));
+
+    // Smaller than its borders: the corners shrink evenly and still meet.
+    image->type = ImageType::Sliced;
+    image->node()->sizeDelta = {10, 10};
+    Frame();
+    EXPECT_NEAR(CountPixels(RED), 100, 12);
+    EXPECT_EQ(CountPixels(BLUE), 0);
+}
+
+TEST_F(ImageTest, FilledAndAspectPreservingImagesCoverPartOfTheRectangle) {
+    Node* canvas = MakeCanvas("Canvas");
+    Image* bar = MakeImage(canvas, {0, 50}, {100, 20}, GREEN);
+    bar->type = ImageType::Filled;
+    bar->fillAmount = 0.25f;
+    Image* fit = MakeImage(canvas, {0, -40}, {100, 100}, WHITE);
+    fit->SetSprite(WholeSprite(Blocks(2, 1, 8, {RED, BLUE})));
+    fit->preserveAspect = true;
+    Frame();
+    EXPECT_TRUE(Near(At({-45, 50}), GREEN));
+    EXPECT_TRUE(Near(At({-30, 50}), GREEN));
+    EXPECT_TRUE(Near(At({-20, 50}), BLACK));
+    EXPECT_NEAR(CountPixels(GREEN), 25 * 20, 30);
+    // A 2:1 sprite in a square: full width, half height, centred.
+    EXPECT_TRUE(Near(At({-45, -40 + 20}), RED));
+    EXPECT_TRUE(Near(At({45, -40 - 20}), BLUE));
+    EXPECT_TRUE(Near(At({0, -40 + 30}), BLACK));
+    EXPECT_TRUE(Near(At({0, -40 - 30}), BLACK));
+}
+
+TEST_F(ImageTest, TemplatePropertiesRoundTrip) {
+    WriteAtlas("Test", *Blocks(1, 1, 16, {RED}),
+               {{"icn-game-box1", {{"x", 0}, {"y", 0}, {"w", 16}, {"h", 16}}}});
+    Node* node = Node::Create("Image");
+    auto* image = node->AddComponent<Image>();
+    image->Load(nlohmann::json::parse(R"({"sprite": "icn-game-box1", "atlas": "Test", "color": "#11223380",
+        "polygon": [[0, 0], [10, 0], [0, 10]], "raycastTarget": false, "type": "Filled", "fillAmount": 0.5,
+        "preserveAspect": true, "outlineWidth": 2, "outlineColor": "#FF0000FF"})"));
+    nlohmann::json saved;
+    image->Save(saved);
+    auto* copy = Node::Create("Copy")->AddComponent<Image>();
+    copy->Load(saved);
+    for (Image* i : {image, copy}) {
+        EXPECT_EQ(i->spriteName(), "Test/icn-game-box1");
+        EXPECT_EQ(engine::FormatColor(i->color), "#11223380");
+        EXPECT_EQ(i->polygon().size(), 3u);
+        EXPECT_FALSE(i->raycastTarget);
+        EXPECT_EQ(i->type, ImageType::Filled);
+        EXPECT_FLOAT_EQ(i->fillAmount, 0.5f);
+        EXPECT_TRUE(i->preserveAspect);
+        EXPECT_FLOAT_EQ(i->outlineWidth, 2);
+        EXPECT_EQ(engine::FormatColor(i->outlineColor), "#FF0000FF");
+    }
+    EXPECT_EQ(saved["sprite"], "Test/icn-game-box1");
+    EXPECT_EQ(saved["type"], "Filled");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace rendertest
