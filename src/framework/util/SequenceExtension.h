@@ -13,17 +13,17 @@ public:
     // Runs action on every element in order. An empty std::function (or a null function pointer)
     // walks the sequence without effect.
     template <std::ranges::input_range R, class F>
-    static void ForEach(R&& sequence, const F& action) {
+    static void ForEach(R&& sequence, F&& action) {
         bool callable = true;
-        if constexpr (std::is_constructible_v<bool, const F&>) callable = static_cast<bool>(action);
+        if constexpr (std::is_constructible_v<bool, F&>) callable = static_cast<bool>(action);
         for (auto&& element : sequence) {
             if (callable) std::invoke(action, std::forward<decltype(element)>(element));
         }
     }
     // An absent sequence does nothing.
     template <std::ranges::input_range R, class F>
-    static void ForEach(R* sequence, const F& action) {
-        if (sequence) ForEach(*sequence, action);
+    static void ForEach(R* sequence, F&& action) {
+        if (sequence) ForEach(*sequence, std::forward<F>(action));
     }
 };
 

@@ -25,6 +25,10 @@ TEST(SequenceExtensionTest, ForEachRunsInOrderOnAnyRange) {
     std::vector<std::string> words{"a", "b"};
     SequenceExtension::ForEach(words, [](std::string& w) { w += "!"; });
     EXPECT_EQ(words, (std::vector<std::string>{"a!", "b!"}));
+
+    int sum = 0;
+    SequenceExtension::ForEach(values, [total = 0, &sum](int v) mutable { sum = total += v; });
+    EXPECT_EQ(sum, 6);
 }
 
 TEST(SequenceExtensionTest, AbsentSequenceOrActionDoesNothing) {
