@@ -1,0 +1,102 @@
+#include "framework/res/AtlasManager.h"
+
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+namespace quorin {
+namespace {
+
+struct AtlasState {
+    std::map<std::string, AtlasManager::AtlasPtr, std::less<>> atlasDic;
+    std::map<std::string, AtlasManager::SpritePtr, std::less<>> spriteDic;
+};
+
+AtlasState& State() {
+    static AtlasState state;
+    return state;
+}
+
+}  // namespace
+
+AtlasManager::SpritePtr AtlasManager::GetSprite(std::string_view path, std::string_view sprName) {
+    std::string atlasPath = std::string(engine::SpriteAtlas::FOLDER) + std::string(path);
+    try {
+        std::string key = atlasPath + std::string(sprName);
+        AtlasState& s = State();
+        if (auto it = s.spriteDic.find(key); it != s.spriteDic.end()) return it->second;
+        if (!s.atlasDic.contains(atlasPath)) LoadAtlas(atlasPath);
+        const AtlasPtr& atlas = s.atlasDic.find(atlasPath)->second;
+        if (!atlas) throw std::runtime_error("the atlas does not exist");
+        SpritePtr sprite = atlas->GetSprite(sprName);
+        s.spriteDic.emplace(std::move(key), sprite);
+        return sprite;
+    } catch (const std::exception& e) {
+        engine::Log::Error("[TPAtlas] GetError " + atlasPath + ", " + std::string(sprName) + ", " + e.what());
+        return nullptr;
+    }
+}
+
+void AtlasManager::LoadAtlas(std::string_view path) {
+    AtlasState& s = State();
+    if (s.atlasDic.contains(path)) return;
+    s.atlasDic.emplace(std::string(path), engine::SpriteAtlas::Load(path));
+}
+
+void AtlasManager::UnloadAtlas(std::string_view path) {
+    AtlasState& s = State();
+    auto it = s.atlasDic.find(path);
+    if (it == s.atlasDic.end()) {
+        engine::Log::Error("can not find " + std::string(path) + " to be unload");
+        return;
+    }
+    s.atlasDic.erase(it);
+    engine::SpriteAtlas::Unload(path);
+}
+
+void AtlasManager::UnloadAllAtlas() {
+    AtlasState& s = State();
+    for (auto& [path, atlas] : s.atlasDic)
+        engine::SpriteAtlas::Unload(path);
+    s.atlasDic.clear();
+    s.spriteDic.clear();
+}
+
+AtlasManager::UnloadRoutine AtlasManager::AsyncUnloadAllAtlas() {
+    std::vector<std::string> paths;
+    for (auto& [path, atlas] : State().atlasDic)
+        paths.push_back(path);
+    return UnloadRoutine(std::move(paths));
+}
+
+bool AtlasManager::UnloadRoutine::MoveNext() {
+    AtlasState& s = State();
+    while (_next < _paths.size()) {
+        const std::string& path = _paths[_next++];
+        auto it = s.atlasDic.find(path);
+        if (it == s.atlasDic.end()) continue;
+        engine::SpriteAtlas::Unload(path);
+        s.atlasDic.erase(it);
+        std::erase_if(s.spriteDic, [&](const auto& entry) { return entry.first.starts_with(path); });
+        return true;
+    }
+    return false;
+}
+
+bool AtlasManager::IsAtlasCached(std::string_view path) {
+    return State().atlasDic.contains(path);
+}
+
+bool AtlasManager::IsSpriteCached(std::string_view key) {
+    return State().spriteDic.contains(key);
+}
+
+std::size_t AtlasManager::atlasCount() {
+    return State().atlasDic.size();
+}
+
+std::size_t AtlasManager::spriteCount() {
+    return State().spriteDic.size();
+}
+
+}  // namespace quorin

@@ -1,0 +1,59 @@
+#pragma once
+// Sprites by atlas and sprite name, over the sprite atlases of the resource store
+// ("SpriteAtlas/" + atlas name). Class-wide; main thread only.
+//
+// Two caches grow for the whole run: atlases by path and sprites by key (atlas path immediately
+// followed by the sprite name). Absent results are cached too: a missing sprite of a loaded atlas
+// is looked up once, and a missing atlas is not loaded again (each GetSprite on it logs an error).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace quorin {
+
+class AtlasManager {
+public:
+    using AtlasPtr = std::shared_ptr<const engine::SpriteAtlas>;
+    using SpritePtr = std::shared_ptr<const engine::Sprite>;
+
+    // The sprite sprName of the atlas "SpriteAtlas/" + path, loading the atlas on first use;
+    // nullptr when the atlas has none of that name. A missing atlas gives nullptr and the error
+    // "[TPAtlas] GetError " + atlas path + ", " + sprName + ", " + the reason, on every call.
+    static SpritePtr GetSprite(std::string_view path, std::string_view sprName);
+    // Loads and caches the atlas at exactly path (no folder is added), absent included, unless cached.
+    static void LoadAtlas(std::string_view path);
+    // Drops the cached atlas at path and unloads it; sprites taken from it stay cached. An uncached
+    // path logs "can not find " + path + " to be unload".
+    static void UnloadAtlas(std::string_view path);
+    // Unloads every cached atlas, then empties both caches.
+    static void UnloadAllAtlas();
+
+    // One step of AsyncUnloadAllAtlas per MoveNext: a snapshot of the cached atlas paths taken
+    // when the routine is made, unloaded one per step together with their cached sprites.
+    class UnloadRoutine {
+    public:
+        explicit UnloadRoutine(std::vector<std::string> paths) : _paths(std::move(paths)) {}
+        // Unloads the next path still cached and returns true (wait one step), or returns false
+        // when none is left.
+        bool MoveNext();
+
+    private:
+        std::vector<std::string> _paths;
+        std::size_t _next = 0;
+    };
+    static UnloadRoutine AsyncUnloadAllAtlas();
+
+    // The caches, for inspection.
+    static bool IsAtlasCached(std::string_view path);
+    static bool IsSpriteCached(std::string_view key);
+    static std::size_t atlasCount();
+    static std::size_t spriteCount();
+};
+
+}  // namespace quorin

@@ -1,0 +1,103 @@
+#include "framework/res/AtlasManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/render/SpriteAtlas.h"
+
+using engine::LogLevel;
+using engine::SpriteAtlas;
+using quorin::AtlasManager;
+
+namespace {
+
+// Runs over the baked game atlas of the build's resource root ("SpriteAtlas/TQGameDialog").
+class AtlasManagerTest : public ::testing::Test {
+protected:
+    AtlasManagerTest() { Reset(); }
+    ~AtlasManagerTest() override { Reset(); }
+    static void Reset() {
+        AtlasManager::UnloadAllAtlas();
+        SpriteAtlas::UnloadAll();
+    }
+    static constexpr const char* GAME = "SpriteAtlas/TQGameDialog";
+    engine::LogCapture log;
+};
+
+TEST_F(AtlasManagerTest, LoadsTheAtlasOnceAndServesRepeatsFromTheSpriteCache) {
+    auto screw = AtlasManager::GetSprite("TQGameDialog", "icn-game-Screw3");
+    ASSERT_NE(screw, nullptr);
+    EXPECT_EQ(screw->name, "icn-game-Screw3");
+    EXPECT_TRUE(AtlasManager::IsAtlasCached(GAME));
+    EXPECT_TRUE(AtlasManager::IsSpriteCached("SpriteAtlas/TQGameDialogicn-game-Screw3"));
+    EXPECT_TRUE(SpriteAtlas::IsLoaded(GAME));
+
+    // With the engine's copy gone, a repeat neither reloads nor fails: it is the cached sprite.
+    SpriteAtlas::Unload(GAME);
+    EXPECT_EQ(AtlasManager::GetSprite("TQGameDialog", "icn-game-Screw3"), screw);
+    EXPECT_FALSE(SpriteAtlas::IsLoaded(GAME));
+    // Another sprite comes from the cached atlas, still without a reload.
+    EXPECT_NE(AtlasManager::GetSprite("TQGameDialog", "icn-game-box3"), nullptr);
+    EXPECT_FALSE(SpriteAtlas::IsLoaded(GAME));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AtlasManagerTest, MissingSpriteIsCachedAsAbsentWithoutAnError) {
+    EXPECT_EQ(AtlasManager::GetSprite("TQGameDialog", "icn-game-Screw99"), nullptr);
+    EXPECT_TRUE(AtlasManager::IsSpriteCached("SpriteAtlas/TQGameDialogicn-game-Screw99"));
+    EXPECT_EQ(AtlasManager::GetSprite("TQGameDialog", "icn-game-Screw99"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AtlasManagerTest, MissingAtlasLogsOnEveryCallAndCachesNoSprite) {
+    EXPECT_EQ(AtlasManager::GetSprite("NoSuchAtlas", "x"), nullptr);
+    EXPECT_EQ(AtlasManager::GetSprite("NoSuchAtlas", "x"), nullptr);
+    EXPECT_EQ(log.CountContaining("[TPAtlas] GetError SpriteAtlas/NoSuchAtlas, x, "), 2);
+    EXPECT_EQ(log.CountContaining("[SpriteAtlas] missing atlas: SpriteAtlas/NoSuchAtlas"), 1);  // loaded once
+    EXPECT_TRUE(AtlasManager::IsAtlasCached("SpriteAtlas/NoSuchAtlas"));
+    EXPECT_FALSE(AtlasManager::IsSpriteCached("SpriteAtlas/NoSuchAtlasx"));
+}
+
+TEST_F(AtlasManagerTest, UnloadAtlasKeepsTakenSpritesAndReloadsForNewOnes) {
+    auto box = AtlasManager::GetSprite("TQGameDialog", "icn-game-box1");
+    AtlasManager::UnloadAtlas(GAME);
+    EXPECT_FALSE(AtlasManager::IsAtlasCached(GAME));
+    EXPECT_FALSE(SpriteAtlas::IsLoaded(GAME));
+    EXPECT_EQ(AtlasManager::GetSprite("TQGameDialog", "icn-game-box1"), box);
+    EXPECT_FALSE(AtlasManager::IsAtlasCached(GAME));  // served from the sprite cache
+    EXPECT_NE(AtlasManager::GetSprite("TQGameDialog", "icn-game-box2"), nullptr);
+    EXPECT_TRUE(AtlasManager::IsAtlasCached(GAME));
+
+    AtlasManager::UnloadAtlas("SpriteAtlas/Elsewhere");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.Entries()[0].message, "can not find SpriteAtlas/Elsewhere to be unload");
+
+    AtlasManager::LoadAtlas(GAME);  // already cached: nothing happens
+    AtlasManager::UnloadAllAtlas();
+    EXPECT_EQ(AtlasManager::atlasCount(), 0u);
+    EXPECT_EQ(AtlasManager::spriteCount(), 0u);
+    EXPECT_FALSE(SpriteAtlas::IsLoaded(GAME));
+}
+
+TEST_F(AtlasManagerTest, AsyncUnloadTakesOneAtlasPerStepWithItsSprites) {
+    AtlasManager::GetSprite("TQGameDialog", "icn-game-box1");
+    AtlasManager::GetSprite("TQGameDialog", "icn-game-box2");
+    AtlasManager::LoadAtlas("SpriteAtlas/Absent");  // cached as absent
+    AtlasManager::LoadAtlas("SpriteAtlas/Gone");
+    auto routine = AtlasManager::AsyncUnloadAllAtlas();
+    AtlasManager::UnloadAtlas("SpriteAtlas/Gone");  // no longer cached when its turn comes: skipped
+
+    EXPECT_TRUE(routine.MoveNext());
+    EXPECT_EQ(AtlasManager::atlasCount(), 1u);
+    EXPECT_FALSE(AtlasManager::IsAtlasCached("SpriteAtlas/Absent"));
+    EXPECT_EQ(AtlasManager::spriteCount(), 2u);
+
+    EXPECT_TRUE(routine.MoveNext());
+    EXPECT_EQ(AtlasManager::atlasCount(), 0u);
+    EXPECT_EQ(AtlasManager::spriteCount(), 0u);
+    EXPECT_FALSE(SpriteAtlas::IsLoaded(GAME));
+    EXPECT_FALSE(routine.MoveNext());
+}
+
+}  // namespace
