@@ -35,7 +35,9 @@ bool PlayerDataInfo::TryLoad(const std::string& key, PlayerDataInfo& out) {
     }
 }
 
-bool PlayerDataInfo::Save() { return DoSave(_prefsKey); }
+bool PlayerDataInfo::Save() {
+    return DoSave(_prefsKey);
+}
 
 bool PlayerDataInfo::DoSave(const std::string& key) {
     try {
