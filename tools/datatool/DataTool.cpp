@@ -1,0 +1,208 @@
+// torqly-data: the player records of a data folder, for support and for tests.
+//
+//   torqly-data dump  [--data-dir D]            the four records as one JSON object by class name
+//   torqly-data check [--data-dir D]            exits 1 naming every record that does not decode
+//   torqly-data raw NAME [--data-dir D]         the record's unscrambled object-graph bytes to stdout
+//   torqly-data import NAME FILE [--data-dir D] stores FILE's object-graph bytes as record NAME
+//
+// The game must not be running on the folder: the store refuses a second process.
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/CountInfo.h"
+#include "data/DeviceInfo.h"
+#include "data/RecordJson.h"
+#include "data/ResUpInfo.h"
+#include "data/SerializeUtil.h"
+#include "data/SettingInfo.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+using torqly::Serializable;
+
+constexpr const char* USAGE =
+    "usage: torqly-data COMMAND [--data-dir DIR]\n"
+    "  dump               print the four player records as one JSON object keyed by class name\n"
+    "  check              exit 1 naming every record that does not decode\n"
+    "  raw NAME           write record NAME's unscrambled object-graph bytes to standard output\n"
+    "  import NAME FILE   store the object-graph bytes in FILE as record NAME, as the game stores it\n"
+    "NAME is one of CountInfo, DeviceInfo, ResUpInfo, SettingInfo.\n"
+    "DIR defaults to the game's data folder; the game must not be running on it.\n";
+
+struct RecordKind {
+    const char* name;
+    std::function<std::unique_ptr<Serializable>()> make;
+};
+
+const std::vector<RecordKind>& Kinds() {
+    static const std::vector<RecordKind> kinds = {
+        {"CountInfo", [] { return std::make_unique<torqly::CountInfo>(); }},
+        {"DeviceInfo", [] { return std::make_unique<torqly::DeviceInfo>(); }},
+        {"ResUpInfo", [] { return std::make_unique<torqly::ResUpInfo>(); }},
+        {"SettingInfo", [] { return std::make_unique<torqly::SettingInfo>(); }},
+    };
+    return kinds;
+}
+
+const RecordKind* FindKind(const std::string& name) {
+    for (const RecordKind& k : Kinds())
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+std::string Key(const RecordKind& k) {
+    return "PDI_" + std::string(k.name);
+}
+
+// The stored record, or nullptr with `error` set (absent key, unreadable text).
+std::unique_ptr<Serializable> Read(engine::KeyValueStore& store, const RecordKind& k, std::string& error) {
+    if (!store.HasKey(Key(k))) {
+        error = "absent";
+        return nullptr;
+    }
+    auto record = k.make();
+    try {
+        if (!torqly::SerializeUtil::DeserializeInto(std::string_view(store.GetString(Key(k))), true,
+                                                    *record)) {
+            error = "the stored graph holds no record";
+            return nullptr;
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return record;
+}
+
+int Dump(engine::KeyValueStore& store) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    int rc = 0;
+    for (const RecordKind& k : Kinds()) {
+        std::string error;
+        auto record = Read(store, k, error);
+        if (record) {
+            out[k.name] = torqly::RecordToJson(*record);
+        } else {
+            out[k.name] = nullptr;
+            std::cerr << "torqly-data: " << k.name << ": " << error << "\n";
+            if (error != "absent") rc = 1;
+        }
+    }
+    std::cout << out.dump(2) << "\n";
+    return rc;
+}
+
+int Check(engine::KeyValueStore& store) {
+    int rc = 0;
+    for (const RecordKind& k : Kinds()) {
+        std::string error;
+        if (!Read(store, k, error)) {
+            std::cout << k.name << ": " << error << "\n";
+            rc = 1;
+        }
+    }
+    return rc;
+}
+
+int Raw(engine::KeyValueStore& store, const RecordKind& k) {
+    if (!store.HasKey(Key(k))) {
+        std::cerr << "torqly-data: " << k.name << " is not stored\n";
+        return 1;
+    }
+    auto bytes = platform::Base64Decode(store.GetString(Key(k)));
+    if (!bytes) {
+        std::cerr << "torqly-data: " << k.name << " is not Base64 text\n";
+        return 1;
+    }
+    torqly::SerializeUtil::Scramble(*bytes);
+    std::fwrite(bytes->data(), 1, bytes->size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Import(engine::KeyValueStore& store, const RecordKind& k, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "torqly-data: cannot read " << file << "\n";
+        return 1;
+    }
+    torqly::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a graph the game can read is stored; then it is written back in the game's own form.
+    auto record = k.make();
+    try {
+        if (!torqly::SerializeUtil::DeserializeInto(std::span<const std::uint8_t>(bytes), false, *record)) {
+            std::cerr << "torqly-data: " << file << " holds no record\n";
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "torqly-data: " << file << " is not a " << k.name << ": " << e.what() << "\n";
+        return 1;
+    }
+    torqly::SerializeUtil::Scramble(bytes);
+    store.SetString(Key(k), platform::Base64Encode(bytes));
+    if (!store.Flush()) {
+        std::cerr << "torqly-data: the store did not write: " << store.LastError() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::string dataDir;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << USAGE;
+            return 0;
+        }
+        if (a == "--data-dir") {
+            if (i + 1 >= argc) {
+                std::cerr << "torqly-data: --data-dir needs a folder\n" << USAGE;
+                return 2;
+            }
+            dataDir = argv[++i];
+            continue;
+        }
+        args.push_back(a);
+    }
+    if (args.empty()) {
+        std::cerr << USAGE;
+        return 2;
+    }
+    const std::string& command = args[0];
+    const std::size_t wanted = command == "raw" ? 2 : command == "import" ? 3 : 1;
+    if ((command != "dump" && command != "check" && command != "raw" && command != "import") ||
+        args.size() != wanted) {
+        std::cerr << USAGE;
+        return 2;
+    }
+    const RecordKind* kind = nullptr;
+    if (wanted >= 2 && !(kind = FindKind(args[1]))) {
+        std::cerr << "torqly-data: unknown record " << args[1] << "\n" << USAGE;
+        return 2;
+    }
+
+    engine::Log::SetQuiet(true);
+    if (dataDir.empty()) dataDir = engine::Application::persistentDataPath().string();
+    engine::KeyValueStore store;
+    if (!store.Open(dataDir)) {
+        std::cerr << "torqly-data: " << store.LastError() << "\n";
+        return 3;
+    }
+    if (command == "dump") return Dump(store);
+    if (command == "check") return Check(store);
+    if (command == "raw") return Raw(store, *kind);
+    return Import(store, *kind, args[2]);
+}
