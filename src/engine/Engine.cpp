@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/Routine.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<Clock> clock)
 Engine::~Engine() {
     // Components may still talk to services during their destruction hooks.
     _scene.Clear();
+    Routine::Reset();
     Scene::SetActive(_previousScene);
     CurrentSlot() = _previous;
 }
@@ -67,6 +69,7 @@ void Engine::Frame(std::optional<double> delta) {
     RunHooks(FramePhase::Input);
     _scene.RunUpdate();
     RunHooks(FramePhase::Update);
+    Routine::RunFrame();
 
     _fixedAccumulator += Time::deltaTime();
     int steps = 0;
