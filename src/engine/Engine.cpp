@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/Routine.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<Clock> clock)
 Engine::~Engine() {
     // Components may still talk to services during their destruction hooks.
     _scene.Clear();
+    Routine::Reset();
     Scene::SetActive(_previousScene);
     CurrentSlot() = _previous;
 }
@@ -37,7 +39,7 @@ Engine* Engine::Current() {
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     int id = _nextHookId++;
-    _hooks.push_back({id, phase, std::move(hook)});
+    _hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -46,12 +48,14 @@ void Engine::RemoveHook(int id) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    // Copying std::function may allocate; only phases with hooks pay, and the vector keeps its capacity.
+    // The snapshot shares the callables: steady frames allocate nothing, and a hook removed during
+    // the walk stays alive until the walk is over.
     _snapshot.clear();
     for (auto& h : _hooks)
         if (h.phase == phase) _snapshot.push_back(h.fn);
-    for (auto& fn : _snapshot)
-        fn();
+    for (std::size_t i = 0; i < _snapshot.size(); ++i)
+        (*_snapshot[i])();
+    _snapshot.clear();
 }
 
 void Engine::Frame(std::optional<double> delta) {
@@ -67,6 +71,7 @@ void Engine::Frame(std::optional<double> delta) {
     RunHooks(FramePhase::Input);
     _scene.RunUpdate();
     RunHooks(FramePhase::Update);
+    Routine::RunFrame();
 
     _fixedAccumulator += Time::deltaTime();
     int steps = 0;

@@ -62,13 +62,14 @@ private:
     struct Hook {
         int id;
         FramePhase phase;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>>
+            fn;  // shared so the per-frame snapshot never copies a callable
     };
     EngineSettings _settings;
     std::unique_ptr<Clock> _clock;
     Scene _scene;
     std::vector<Hook> _hooks;
-    std::vector<std::function<void()>> _snapshot;  // reused: hooks may add or remove hooks
+    std::vector<std::shared_ptr<std::function<void()>>> _snapshot;  // reused: hooks may add or remove hooks
     int _nextHookId = 1;
     double _lastFrameTime = 0;
     double _fixedAccumulator = 0;

@@ -1,0 +1,31 @@
+#include "framework/Framework.h"
+
+#include "engine/Routine.h"
+#include "framework/loop/AppLoopEvent.h"
+#include "framework/loop/EventManager.h"
+#include "framework/loop/Loom.h"
+#include "framework/loop/Timer.h"
+#include "framework/pool/NodeFactory.h"
+#include "framework/pool/ObjectPoolRoot.h"
+#include "framework/pool/PoolArena.h"
+
+namespace quorin {
+
+void Framework::Init() {
+    AppLoopEvent::Init();
+    Loom::Init();
+}
+
+void Framework::ResetForTests() {
+    // Routines first: they may point into pooled step tasks.
+    engine::Routine::Reset();
+    Loom::ResetForTests();
+    AppLoopEvent::ResetForTests();
+    EventManager::ResetForTests();
+    Timer::ResetForTests();
+    NodeFactory::Reset();
+    ObjectPoolRoot::ResetForTests();
+    PoolArena::Reset();
+}
+
+}  // namespace quorin
