@@ -8,6 +8,8 @@
 #include "framework/pool/NodeFactory.h"
 #include "framework/pool/ObjectPoolRoot.h"
 #include "framework/pool/PoolArena.h"
+#include "framework/ui/DialogManager.h"
+#include "framework/ui/DialogRoot.h"
 
 namespace quorin {
 
@@ -19,6 +21,8 @@ void Framework::Init() {
 void Framework::ResetForTests() {
     // Routines first: they may point into pooled step tasks.
     engine::Routine::Reset();
+    DialogManager::ResetForTests();
+    DialogRoot::ResetForTests();
     Loom::ResetForTests();
     AppLoopEvent::ResetForTests();
     EventManager::ResetForTests();

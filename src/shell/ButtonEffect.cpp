@@ -1,0 +1,65 @@
+#include "shell/ButtonEffect.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "shell/BaseDialog.h"
+
+namespace torqly {
+
+void ButtonEffect::Bind() {
+    btn = node()->GetComponent<engine::Button>();
+    img = node()->GetComponent<engine::Image>();
+}
+
+void ButtonEffect::Awake() {
+    Bind();
+}
+
+void ButtonEffect::Start() {
+    if (isClickSound && btn && _clickListener == 0)
+        _clickListener = btn->onClick.AddListener([] { BaseDialog::PlaySound(CLICK_SOUND); });
+}
+
+void ButtonEffect::OnDestroy() {
+    if (engine::Button* b = btn.get(); b && _clickListener != 0) b->onClick.RemoveListener(_clickListener);
+    _clickListener = 0;
+}
+
+bool ButtonEffect::CanScale() const {
+    const engine::Button* b = btn.get();
+    return isScaleEffect && b && b->interactable() && b->enabled() &&
+           b->transition != engine::Button::Transition::None && img;
+}
+
+void ButtonEffect::SetScale(float scale) {
+    if (CanScale()) node()->localScale = {scale, scale};
+}
+
+void ButtonEffect::OnPointerDown(engine::PointerEventData&) {
+    SetScale(PRESSED_SCALE);
+}
+
+void ButtonEffect::OnPointerUp(engine::PointerEventData&) {
+    SetScale(1);
+}
+
+void ButtonEffect::OnPointerExit(engine::PointerEventData&) {
+    SetScale(1);
+}
+
+void ButtonEffect::Load(const nlohmann::json& p) {
+    Component::Load(p);
+    isClickSound = p.value("isClickSound", isClickSound);
+    isScaleEffect = p.value("isScaleEffect", isScaleEffect);
+}
+
+void ButtonEffect::Save(nlohmann::json& p) const {
+    Component::Save(p);
+    p["isClickSound"] = isClickSound;
+    p["isScaleEffect"] = isScaleEffect;
+}
+
+}  // namespace torqly

@@ -1,0 +1,44 @@
+#pragma once
+// A small dialog for the sample scene and the tests: a panel with a title, a message and a close
+// button (template "Dialog/SampleDialog"). It is no game screen, so it sits in the band above
+// every dialog of DialogOrder.
+//
+// Template properties: those of BaseDialog, and "title" and "message" (child paths of the texts).
+
+#include <string>
+#include <string_view>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
+#include "shell/BaseDialog.h"
+
+namespace engine {
+class Text;
+}
+
+namespace torqly {
+
+class SampleDialog final : public BaseDialog {
+    TORQLY_COMPONENT(SampleDialog)
+public:
+    std::string titlePath{"Content/Title"}, messagePath{"Content/Message"};
+    engine::Ref<engine::Text> title;
+    engine::Ref<engine::Text> message;
+
+    // Sets the texts; returns this dialog.
+    SampleDialog* SetText(std::string_view titleText, std::string_view messageText);
+
+    int GetCanvasOrder() override;
+
+    void Bind() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void Load(const nlohmann::json& p) override;
+    void Save(nlohmann::json& p) const override;
+
+private:
+    int _closeListener = 0;
+};
+
+}  // namespace torqly
