@@ -16,12 +16,27 @@
 #include "engine/render/EventPump.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
+#include "framework/pool/NodeFactory.h"
+#include "shell/ShellComponents.h"
 
 namespace torqly {
 namespace {
 
 void RegisterAppComponents() {
     engine::ComponentRegistry::Register<DemoScene>();
+}
+
+// Dialogs and pooled widgets: their components join the registry, and scene pools (toasts) build
+// their items from the engine's templates. DialogManager creates "Dialog/DialogRoot" on first use.
+void InstallDialogServices() {
+    RegisterShellComponents();
+    quorin::NodeFactory::Install(
+        [](std::string_view path, engine::Node* parent) {
+            return engine::Resources::Instantiate(path, parent);
+        },
+        [](const engine::Node& original, engine::Node* parent) {
+            return engine::Resources::Instantiate(original, parent);
+        });
 }
 
 // Window events reach input and the application events; headless runs have no pump.
@@ -36,6 +51,7 @@ int RunApp(const CommandLine& cl) {
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     engine::RegisterEngineComponents();
     RegisterAppComponents();
+    InstallDialogServices();
 
     if (!engine::KeyValueStore::OpenDefault(engine::Application::persistentDataPath().string())) {
         std::fprintf(stderr, "torqly: %s\n", engine::KeyValueStore::Default().LastError().c_str());

@@ -1,9 +1,16 @@
 #include "app/DemoScene.h"
 
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/pool/NodeFactory.h"
+#include "framework/ui/DialogManager.h"
+#include "shell/SampleDialog.h"
+#include "shell/ToastItem.h"
+#include "shell/ToastMgr.h"
 
 namespace torqly {
 
@@ -26,6 +33,21 @@ void DemoScene::Start() {
             ->SetLoops(-1)
             ->SetTarget(s);
     }
+    if (!DialogsWired()) {
+        engine::Log::Info("[DemoScene] dialog services not wired; no sample dialog or toasts");
+        return;
+    }
+    if (auto* dialog = quorin::DialogManager::Open<SampleDialog>())
+        dialog->SetText("Sample dialog",
+                        "Opened by the dialog manager: it pops in, sorts by its order and "
+                        "closes with the button.");
+    ToastMgr::Show("Toasts rise and fade on their own", 1.5f);
+}
+
+bool DemoScene::DialogsWired() {
+    return quorin::NodeFactory::installed() && engine::ComponentRegistry::IsRegistered("DialogRoot") &&
+           engine::ComponentRegistry::IsRegistered(SampleDialog::kTypeName) &&
+           engine::ComponentRegistry::IsRegistered(ToastItem::kTypeName);
 }
 
 void DemoScene::OnDestroy() {
@@ -35,6 +57,7 @@ void DemoScene::OnDestroy() {
 void DemoScene::OnClick() {
     ++_clicks;
     if (_counter) _counter->text = "Clicks: " + std::to_string(_clicks);
+    if (DialogsWired()) ToastMgr::Show("Clicks: " + std::to_string(_clicks), 0.7f);
 }
 
 }  // namespace torqly

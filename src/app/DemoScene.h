@@ -1,7 +1,9 @@
 #pragma once
 // The engine's sample scene ("Demo/DemoScene", opened by --demo): a panel with a title, a button
-// that counts its clicks, an element moved by a looping tween and a small physics group. It shows
-// that templates, drawing, input, tweens and physics work together.
+// that counts its clicks, an element moved by a looping tween, the screw heads and boxes of the
+// sprite atlas, a small physics group, and, once the dialog services are wired (component
+// registry, node factory), the sample dialog opened through the dialog manager and toasts. It
+// shows that templates, drawing, input, tweens, physics and dialogs work together.
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
@@ -24,6 +26,8 @@ public:
     void OnDestroy() override;
 
     int clicks() const { return _clicks; }
+    // Whether the dialog manager and the toast pool can build their templates here.
+    static bool DialogsWired();
 
 private:
     void OnClick();

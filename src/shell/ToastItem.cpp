@@ -31,6 +31,10 @@ void ToastItem::Bind() {
         // The look as built from the template, restored for every reuse.
         _bound = true;
         _templatePosition = node()->anchoredPosition;
+        _anchorMin = node()->anchorMin;
+        _anchorMax = node()->anchorMax;
+        _pivot = node()->pivot;
+        _sizeDelta = node()->sizeDelta;
         if (bg) _bgAlpha = bg->color.a;
         if (mText) _textAlpha = mText->color.a;
         if (mTextShow) _textShowAlpha = mTextShow->color.a;
@@ -91,6 +95,10 @@ void ToastItem::RestoreLook() {
     SetAlpha(bg.get(), _bgAlpha);
     SetAlpha(mText.get(), _textAlpha);
     SetAlpha(mTextShow.get(), _textShowAlpha);
+    n->anchorMin = _anchorMin;
+    n->anchorMax = _anchorMax;
+    n->pivot = _pivot;
+    n->sizeDelta = _sizeDelta;
     n->localScale = {1, 1};
     n->anchoredPosition = _templatePosition;
 }

@@ -52,7 +52,9 @@ public:
 private:
     void RestoreLook();
 
-    engine::Vector2 _templatePosition{0, 0};
+    // The template's rectangle: a canvas on a pooled root stretches it, so every showing restores it.
+    engine::Vector2 _templatePosition{0, 0}, _anchorMin{0.5f, 0.5f}, _anchorMax{0.5f, 0.5f},
+        _pivot{0.5f, 0.5f}, _sizeDelta{0, 0};
     float _bgAlpha = 1, _textAlpha = 1, _textShowAlpha = 1;
     bool _bound = false;
     bool _hiding = false;

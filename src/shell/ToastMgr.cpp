@@ -14,6 +14,14 @@ ToastItem* ToastMgr::Show(std::string_view str, float duration) {
     return mgr ? mgr->ShowToast(str, duration) : nullptr;
 }
 
+void ToastMgr::OnInit() {
+    engine::Node* n = node();
+    n->anchorMin = {0, 0};
+    n->anchorMax = {1, 1};
+    n->anchoredPosition = {0, 0};
+    n->sizeDelta = {0, 0};
+}
+
 ToastItem* ToastMgr::ShowToast(std::string_view str, float duration) {
     std::string path = templatePath;
     std::size_t slash = path.rfind('/');

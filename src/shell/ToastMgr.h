@@ -24,6 +24,8 @@ public:
     std::string templatePath{DEFAULT_TEMPLATE};
 
     bool isDontDestroy() const override { return false; }
+    // Covers its parent's rectangle (the screen for a root), so toasts place from the centre.
+    void OnInit() override;
 
     // Shows str for duration seconds, then hides it. Returns the toast (nullptr without a scene).
     // A missing toast template or node factory is a programming error and throws.
