@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "data/PlayerData.h"
 #include "engine/AppEvents.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
@@ -16,6 +17,9 @@
 #include "engine/render/EventPump.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
+#include "framework/Framework.h"
+#include "framework/loop/AppLoopEvent.h"
+#include "framework/pool/NodeFactory.h"
 
 namespace torqly {
 namespace {
@@ -28,6 +32,24 @@ void RegisterAppComponents() {
 void ConnectEventPump() {
     engine::EventPump::main().AddListener([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
     engine::EventPump::main().AddListener([](const SDL_Event& e) { engine::AppEvents::HandleSdlEvent(e); });
+}
+
+// The framework's class-wide services: app-loop hub and main-thread queue, scene pools built from
+// the engine's templates, and the engine's pause, focus and quit events relayed to the hub.
+void StartFramework() {
+    quorin::Framework::Init();
+    quorin::NodeFactory::Install(
+        [](std::string_view path, engine::Node* parent) {
+            return engine::Resources::Instantiate(path, parent);
+        },
+        [](const engine::Node& original, engine::Node* parent) {
+            return engine::Resources::Instantiate(original, parent);
+        });
+    engine::AppEvents::AddPauseListener(
+        [](bool paused) { quorin::AppLoopEvent::OnApplicationPause(paused); });
+    engine::AppEvents::AddFocusListener(
+        [](bool focused) { quorin::AppLoopEvent::OnApplicationFocus(focused); });
+    engine::AppEvents::AddQuitListener([] { quorin::AppLoopEvent::OnApplicationQuit(); });
 }
 
 }  // namespace
@@ -48,6 +70,7 @@ int RunApp(const CommandLine& cl) {
     if (cl.headless) clock = std::make_unique<engine::VirtualClock>();
     engine::Engine eng(settings, std::move(clock));
     engine::AppEvents::Attach(eng);
+    StartFramework();
 
     engine::RenderSettings render;
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
@@ -56,6 +79,9 @@ int RunApp(const CommandLine& cl) {
     ConnectEventPump();
     engine::EventSystem::Install(eng);
     eng.AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); });
+
+    // The player records load (and start saving themselves) before anything reads them.
+    PlayerData::deviceInfo().Init();
 
     if (!engine::Resources::Instantiate(DemoScene::TEMPLATE)) {
         std::fprintf(stderr, "torqly: cannot open the sample scene\n");
