@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include <nlohmann/json.hpp>
 #include "app/DemoScene.h"
 #include "data/PlayerData.h"
 #include "engine/AppEvents.h"
@@ -11,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
@@ -20,6 +22,8 @@
 #include "framework/Framework.h"
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/pool/NodeFactory.h"
+#include "rules/TQGlassColor.h"
+#include "rules/TQScore.h"
 
 namespace torqly {
 namespace {
@@ -52,6 +56,17 @@ void StartFramework() {
     engine::AppEvents::AddQuitListener([] { quorin::AppLoopEvent::OnApplicationQuit(); });
 }
 
+// The rules read the game clock for combos, and the number of pane colours for the colour offset.
+void StartRules() {
+    TQScore::SetGameClock([] { return engine::Time::time(); });
+    if (auto colors = engine::Resources::LoadSettings("Colors/GlassColors")) {
+        auto list = colors->find("colors");
+        if (list != colors->end() && list->is_array() && !list->empty())
+            TQGlassColor::SetColorCount(static_cast<std::int32_t>(list->size()));
+        engine::Resources::Unload("Colors/GlassColors");
+    }
+}
+
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
@@ -71,6 +86,7 @@ int RunApp(const CommandLine& cl) {
     engine::Engine eng(settings, std::move(clock));
     engine::AppEvents::Attach(eng);
     StartFramework();
+    StartRules();
 
     engine::RenderSettings render;
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
