@@ -20,7 +20,8 @@ engine::Node* ObjectExtension::Name(engine::Node* obj, std::string name) {
 void ObjectExtension::Destroy(engine::Object* obj, float defaultDelay) {
     if (!obj) return;
     if (defaultDelay <= 0 || !engine::Scene::Active()) {
-        if (defaultDelay > 0) Log::W("ObjectExtension", "no running scene for a delayed destroy: destroying now");
+        if (defaultDelay > 0)
+            Log::W("ObjectExtension", "no running scene for a delayed destroy: destroying now");
         engine::Node::Destroy(obj);
         return;
     }
