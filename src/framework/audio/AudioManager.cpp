@@ -73,9 +73,10 @@ void AudioManager::Init() {
     if (engine::Node* root = s.audioCellRoot.get(); root && !root->isDestroying()) return;
     if (!engine::Scene::Active()) throw std::logic_error("[AudioManager] Init needs an active scene");
     RegisterAudioComponents();
-    MakeRoot();
+    // The pool first: when it fails (missing template), no half-made root blocks a later Init.
     NodePool<>::InitPool<AudioSourceCell>(CELL_TEMPLATE, CELL_DIRECTORY);
     NodePool<>::Prepare<AudioSourceCell>(CELL_TEMPLATE, PREPARE_COUNT);
+    MakeRoot();
     s.listener.reset();
     s.listenerSought = false;
     Timer::Pop()

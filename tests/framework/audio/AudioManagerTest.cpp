@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
+#include "engine/Resources.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/audio/AudioFixture.h"
 #include "framework/loop/StepTask.h"
-#include "framework/pool/NodePoolRoot.h"
+#include "framework/pool/NodePool.h"
 
 using engine::AudioSource;
 using engine::Node;
@@ -313,6 +313,52 @@ TEST_F(AudioManagerTest, StepwiseUnloadTakesOneCachedPathPerStep) {
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_EQ(AudioManager::cachedClipCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped resource root: the player template and a clip for every sound name of the game.
+class AudioAssetsTest : public frameworktest::FrameworkFixture {
+protected:
+    AudioAssetsTest() {
+        quorin::NodeFactory::Install(
+            [](std::string_view path, Node* parent) { return engine::Resources::Instantiate(path, parent); },
+            [](const Node& original, Node* parent) {
+                return engine::Resources::Instantiate(original, parent);
+            });
+        AudioManager::ResetForTests();
+    }
+    ~AudioAssetsTest() override { AudioManager::ResetForTests(); }
+};
+
+TEST_F(AudioAssetsTest, EverySoundOfTheGameHasAClipAndMusicLoops24Seconds) {
+    AudioManager::Init();
+    log.Clear();
+    for (const char* name : {"bgm", "birth", "click", "gameover", "glass_crush", "item", "num", "popup",
+                             "screw", "toolbox_crush", "toolbox_in0", "toolbox_in1", "toolbox_in2",
+                             "toolbox_in3", "toolbox_in4", "toolbox_in5", "toolbox_in6", "unmove", "win"}) {
+        AudioSourceCell* cell = AudioManager::PopAudioCell(name);
+        ASSERT_NE(cell->clip(), nullptr) << name;
+        EXPECT_GT(cell->clip()->length(), 0) << name;
+        cell->Stop();
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    AudioSourceCell* music = Music();
+    EXPECT_NEAR(music->clip()->length(), 24, 0.01);
+    music->Play();
+    Advance(30);
+    EXPECT_TRUE(music->audioSource->isPlaying());
+}
+
+TEST_F(AudioAssetsTest, InitWithoutTheTemplateRaisesAndLeavesNoRoot) {
+    quorin::NodeFactory::Install([](std::string_view, Node*) { return nullptr; },
+                                 [](const Node&, Node*) { return nullptr; },
+                                 [](std::string_view) { return false; });
+    EXPECT_THROW(AudioManager::Init(), std::invalid_argument);
+    EXPECT_EQ(AudioManager::audioCellRoot(), nullptr);
+    EXPECT_THROW(AudioManager::PopAudioCell("click"), quorin::PoolUninitError);
 }
 
 }  // namespace
