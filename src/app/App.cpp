@@ -20,6 +20,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/Framework.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/AudioSourceCell.h"
+#include "framework/res/MultiLanguage.h"
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/pool/NodeFactory.h"
 #include "rules/TQGlassColor.h"
@@ -28,7 +31,11 @@
 namespace torqly {
 namespace {
 
-void RegisterAppComponents() {
+// Every layer's component classes, so templates can name them.
+void RegisterComponents() {
+    engine::RegisterEngineComponents();
+    quorin::RegisterAudioComponents();
+    quorin::RegisterResComponents();
     engine::ComponentRegistry::Register<DemoScene>();
 }
 
@@ -54,6 +61,7 @@ void StartFramework() {
     engine::AppEvents::AddFocusListener(
         [](bool focused) { quorin::AppLoopEvent::OnApplicationFocus(focused); });
     engine::AppEvents::AddQuitListener([] { quorin::AppLoopEvent::OnApplicationQuit(); });
+    quorin::AudioManager::Init();
 }
 
 // The rules read the game clock for combos, and the number of pane colours for the colour offset.
@@ -71,8 +79,7 @@ void StartRules() {
 
 int RunApp(const CommandLine& cl) {
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
-    engine::RegisterEngineComponents();
-    RegisterAppComponents();
+    RegisterComponents();
 
     if (!engine::KeyValueStore::OpenDefault(engine::Application::persistentDataPath().string())) {
         std::fprintf(stderr, "torqly: %s\n", engine::KeyValueStore::Default().LastError().c_str());
