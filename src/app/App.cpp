@@ -3,40 +3,42 @@
 #include <cstdio>
 #include <memory>
 
+#include <nlohmann/json.hpp>
 #include "app/DemoScene.h"
+#include "data/PlayerData.h"
 #include "engine/AppEvents.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/EventPump.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
+#include "framework/Framework.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/AudioSourceCell.h"
+#include "framework/res/MultiLanguage.h"
+#include "framework/loop/AppLoopEvent.h"
 #include "framework/pool/NodeFactory.h"
+#include "rules/TQGlassColor.h"
+#include "rules/TQScore.h"
 #include "shell/ShellComponents.h"
 
 namespace torqly {
 namespace {
 
-void RegisterAppComponents() {
+// Every layer's component classes, so templates can name them.
+void RegisterComponents() {
+    engine::RegisterEngineComponents();
+    quorin::RegisterAudioComponents();
+    quorin::RegisterResComponents();
+    RegisterShellComponents();  // dialogs (with DialogRoot), toasts, button effects
     engine::ComponentRegistry::Register<DemoScene>();
-}
-
-// Dialogs and pooled widgets: their components join the registry, and scene pools (toasts) build
-// their items from the engine's templates. DialogManager creates "Dialog/DialogRoot" on first use.
-void InstallDialogServices() {
-    RegisterShellComponents();
-    quorin::NodeFactory::Install(
-        [](std::string_view path, engine::Node* parent) {
-            return engine::Resources::Instantiate(path, parent);
-        },
-        [](const engine::Node& original, engine::Node* parent) {
-            return engine::Resources::Instantiate(original, parent);
-        });
 }
 
 // Window events reach input and the application events; headless runs have no pump.
@@ -45,13 +47,41 @@ void ConnectEventPump() {
     engine::EventPump::main().AddListener([](const SDL_Event& e) { engine::AppEvents::HandleSdlEvent(e); });
 }
 
+// The framework's class-wide services: app-loop hub and main-thread queue, scene pools built from
+// the engine's templates, and the engine's pause, focus and quit events relayed to the hub.
+void StartFramework() {
+    quorin::Framework::Init();
+    quorin::NodeFactory::Install(
+        [](std::string_view path, engine::Node* parent) {
+            return engine::Resources::Instantiate(path, parent);
+        },
+        [](const engine::Node& original, engine::Node* parent) {
+            return engine::Resources::Instantiate(original, parent);
+        });
+    engine::AppEvents::AddPauseListener(
+        [](bool paused) { quorin::AppLoopEvent::OnApplicationPause(paused); });
+    engine::AppEvents::AddFocusListener(
+        [](bool focused) { quorin::AppLoopEvent::OnApplicationFocus(focused); });
+    engine::AppEvents::AddQuitListener([] { quorin::AppLoopEvent::OnApplicationQuit(); });
+    quorin::AudioManager::Init();
+}
+
+// The rules read the game clock for combos, and the number of pane colours for the colour offset.
+void StartRules() {
+    TQScore::SetGameClock([] { return engine::Time::time(); });
+    if (auto colors = engine::Resources::LoadSettings("Colors/GlassColors")) {
+        auto list = colors->find("colors");
+        if (list != colors->end() && list->is_array() && !list->empty())
+            TQGlassColor::SetColorCount(static_cast<std::int32_t>(list->size()));
+        engine::Resources::Unload("Colors/GlassColors");
+    }
+}
+
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
-    engine::RegisterEngineComponents();
-    RegisterAppComponents();
-    InstallDialogServices();
+    RegisterComponents();
 
     if (!engine::KeyValueStore::OpenDefault(engine::Application::persistentDataPath().string())) {
         std::fprintf(stderr, "torqly: %s\n", engine::KeyValueStore::Default().LastError().c_str());
@@ -64,6 +94,8 @@ int RunApp(const CommandLine& cl) {
     if (cl.headless) clock = std::make_unique<engine::VirtualClock>();
     engine::Engine eng(settings, std::move(clock));
     engine::AppEvents::Attach(eng);
+    StartFramework();
+    StartRules();
 
     engine::RenderSettings render;
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
@@ -72,6 +104,9 @@ int RunApp(const CommandLine& cl) {
     ConnectEventPump();
     engine::EventSystem::Install(eng);
     eng.AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); });
+
+    // The player records load (and start saving themselves) before anything reads them.
+    PlayerData::deviceInfo().Init();
 
     if (!engine::Resources::Instantiate(DemoScene::TEMPLATE)) {
         std::fprintf(stderr, "torqly: cannot open the sample scene\n");

@@ -109,22 +109,20 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunFixedUpdate() {
-    _walk.clear();
-    for (std::size_t i = 0; i < _roots.size(); ++i)
-        CollectActive(*_roots[i]);
-    for (auto& ref : _walk) {
-        Component* c = ref.get();
-        if (c && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunStarted(&Component::FixedUpdate);
 }
 
 void Scene::RunLateUpdate() {
+    RunStarted(&Component::LateUpdate);
+}
+
+void Scene::RunStarted(void (Component::*hook)()) {
     _walk.clear();
     for (std::size_t i = 0; i < _roots.size(); ++i)
         CollectActive(*_roots[i]);
     for (auto& ref : _walk) {
         Component* c = ref.get();
-        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->_started && c->isActiveAndEnabled()) (c->*hook)();
     }
 }
 

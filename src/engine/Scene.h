@@ -79,6 +79,8 @@ private:
         return nullptr;
     }
     void CollectActive(Node& node);
+    // Runs one hook on every started, active and enabled component, in hierarchy order.
+    void RunStarted(void (Component::*hook)());
     void AddRoot(std::unique_ptr<Node> node, int index = -1);
     std::unique_ptr<Node> RemoveRoot(Node* node);
     int RootIndex(const Node* node) const;

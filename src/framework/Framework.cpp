@@ -1,5 +1,7 @@
 #include "framework/Framework.h"
 
+#include "framework/audio/AudioManager.h"
+
 #include "engine/Routine.h"
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/loop/EventManager.h"
@@ -21,6 +23,7 @@ void Framework::Init() {
 void Framework::ResetForTests() {
     // Routines first: they may point into pooled step tasks.
     engine::Routine::Reset();
+    AudioManager::ResetForTests();
     DialogManager::ResetForTests();
     DialogRoot::ResetForTests();
     Loom::ResetForTests();

@@ -323,7 +323,9 @@ bool KeyValueStore::OpenDefault(const std::string& folder) {
     return slot->Open(folder);
 }
 
-bool KeyValueStore::HasDefault() { return DefaultSlot() != nullptr; }
+bool KeyValueStore::HasDefault() {
+    return DefaultSlot() != nullptr;
+}
 
 void KeyValueStore::ResetDefault() {
     DefaultSlot().reset();

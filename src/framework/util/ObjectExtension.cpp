@@ -1,10 +1,8 @@
 #include "framework/util/ObjectExtension.h"
 
-#include <memory>
-
-#include "engine/Engine.h"
 #include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/Scene.h"
+#include "framework/loop/Timer.h"
 #include "framework/util/Log.h"
 
 namespace quorin {
@@ -21,26 +19,20 @@ engine::Node* ObjectExtension::Name(engine::Node* obj, std::string name) {
 
 void ObjectExtension::Destroy(engine::Object* obj, float defaultDelay) {
     if (!obj) return;
-    engine::Engine* eng = engine::Engine::Current();
-    if (defaultDelay <= 0 || !eng) {
+    if (defaultDelay <= 0 || !engine::Scene::Active()) {
         if (defaultDelay > 0)
-            Log::W("ObjectExtension", "no running engine for a delayed destroy: destroying now");
+            Log::W("ObjectExtension", "no running scene for a delayed destroy: destroying now");
         engine::Node::Destroy(obj);
         return;
     }
-    // One Update hook per delayed destroy; it removes itself once done or once the target is gone.
-    double due = engine::Time::timeAsDouble() + defaultDelay;
-    auto hookId = std::make_shared<int>(0);
+    // The target may die first: the timer then has nothing left to do.
     engine::Ref<engine::Object> target(obj);
-    *hookId = eng->AddHook(engine::FramePhase::Update, [eng, hookId, target, due] {
-        if (!target) {
-            eng->RemoveHook(*hookId);
-            return;
-        }
-        if (engine::Time::timeAsDouble() + 1e-9 < due) return;
-        eng->RemoveHook(*hookId);
-        engine::Node::Destroy(target.get());
-    });
+    Timer::Pop()
+        ->Delay(defaultDelay)
+        ->Action([target] {
+            if (target) engine::Node::Destroy(target.get());
+        })
+        ->Execute();
 }
 
 engine::Node* ObjectExtension::KeepOnSceneLoad(engine::Node* obj) {

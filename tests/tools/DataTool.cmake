@@ -1,0 +1,45 @@
+# A headless run makes the four records; torqly-data dumps them, and raw bytes imported back
+# leave the records unchanged. Broken input is refused.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+set(D ${OUT}/data)
+
+function(run expect_rc)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL expect_rc)
+        message(FATAL_ERROR "${ARGN}: exit ${rc}, wanted ${expect_rc}\n${out}\n${err}")
+    endif()
+    set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+run(0 ${TORQLY} --headless --frames 60 --data-dir ${D})
+run(0 ${DATA} dump --data-dir ${D})
+set(first "${out}")
+string(REGEX MATCH "\"udid\": \"[0-9a-f]+-[0-9a-f]+-[0-9a-f]+-[0-9a-f]+-[0-9a-f]+\"" udid "${first}")
+string(LENGTH "${udid}" udidLength)
+if(NOT udidLength EQUAL 46)  # "udid": "<36 characters>"
+    message(FATAL_ERROR "no 36-character udid in\n${first}")
+endif()
+if(NOT first MATCHES "\"user_id\": [1-9][0-9]*")
+    message(FATAL_ERROR "no positive user_id in\n${first}")
+endif()
+run(0 ${DATA} check --data-dir ${D})
+
+foreach(name CountInfo DeviceInfo ResUpInfo SettingInfo)
+    execute_process(COMMAND ${DATA} raw ${name} --data-dir ${D} OUTPUT_FILE ${OUT}/${name}.bin RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "raw ${name}: exit ${rc}")
+    endif()
+    run(0 ${DATA} import ${name} ${OUT}/${name}.bin --data-dir ${D})
+endforeach()
+run(0 ${DATA} dump --data-dir ${D})
+if(NOT out STREQUAL first)
+    message(FATAL_ERROR "records changed by raw and import:\n${first}\n---\n${out}")
+endif()
+
+# Bytes of one record class are not accepted as another, and junk is refused.
+run(1 ${DATA} import CountInfo ${OUT}/DeviceInfo.bin --data-dir ${D})
+file(WRITE ${OUT}/junk.bin "not an object graph")
+run(1 ${DATA} import SettingInfo ${OUT}/junk.bin --data-dir ${D})
+run(0 ${DATA} check --data-dir ${D})
+run(2 ${DATA} raw Nope --data-dir ${D})
