@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/ui/DialogManager.h"
 #include "shell/SampleDialog.h"
@@ -45,7 +46,8 @@ void DemoScene::Start() {
 }
 
 bool DemoScene::DialogsWired() {
-    return quorin::NodeFactory::installed() && engine::ComponentRegistry::IsRegistered("DialogRoot") &&
+    return quorin::NodeFactory::installed() && quorin::AudioManager::audioCellRoot() &&
+           engine::ComponentRegistry::IsRegistered("DialogRoot") &&
            engine::ComponentRegistry::IsRegistered(SampleDialog::kTypeName) &&
            engine::ComponentRegistry::IsRegistered(ToastItem::kTypeName);
 }

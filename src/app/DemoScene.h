@@ -2,7 +2,7 @@
 // The engine's sample scene ("Demo/DemoScene", opened by --demo): a panel with a title, a button
 // that counts its clicks, an element moved by a looping tween, the screw heads and boxes of the
 // sprite atlas, a small physics group, and, once the dialog services are wired (component
-// registry, node factory), the sample dialog opened through the dialog manager and toasts. It
+// registry, node factory, audio manager), the sample dialog opened through the dialog manager and toasts. It
 // shows that templates, drawing, input, tweens, physics and dialogs work together.
 
 #include "engine/ComponentRegistry.h"

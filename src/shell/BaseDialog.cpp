@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "framework/audio/AudioManager.h"
 #include "shell/AnimationCurveObj.h"
 #include "shell/DialogOrder.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 struct Shared {
     std::shared_ptr<const engine::AnimationCurve> curveOpen, curveClose;
-    BaseDialog::SoundPlayer soundPlayer;
 };
 
 Shared& State() {
@@ -39,14 +39,6 @@ std::shared_ptr<const engine::AnimationCurve> BaseDialog::curveOpen() {
 
 std::shared_ptr<const engine::AnimationCurve> BaseDialog::curveClose() {
     return LoadShared(State().curveClose, CURVE_CLOSE);
-}
-
-void BaseDialog::SetSoundPlayer(SoundPlayer player) {
-    State().soundPlayer = std::move(player);
-}
-
-void BaseDialog::PlaySound(std::string_view soundName) {
-    if (State().soundPlayer) State().soundPlayer(soundName);
 }
 
 void BaseDialog::ResetForTests() {
@@ -82,7 +74,7 @@ void BaseDialog::OnDisable() {
 }
 
 void BaseDialog::PlayOpenSound() {
-    PlaySound(OPEN_SOUND);
+    quorin::AudioManager::PopAudioCell(OPEN_SOUND)->Play();
 }
 
 engine::Tween* BaseDialog::GetOpenAnimation() {

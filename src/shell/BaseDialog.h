@@ -1,12 +1,12 @@
 #pragma once
 // Base of the game's dialogs: the sorting order from DialogOrder, a pop-in and shrink-out of the
 // content panel eased by the curve assets "Curve/_CurveOpen" and "Curve/_CurveClose", and the open
-// sound "popup". Whether a dialog animates and sounds is up to the Dialog flags on its template.
+// sound "popup" (through AudioManager). Whether a dialog animates and sounds is up to the Dialog flags on its
+// template.
 //
 // Template properties: those of quorin::Dialog, and "closeBtn" (child path of the close button;
 // each dialog wires it itself).
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,11 +41,6 @@ public:
     static std::shared_ptr<const engine::AnimationCurve> curveOpen();
     static std::shared_ptr<const engine::AnimationCurve> curveClose();
 
-    // The sound seam: the app connects it to the audio manager. Without one, sounds are silent.
-    using SoundPlayer = std::function<void(std::string_view soundName)>;
-    static void SetSoundPlayer(SoundPlayer player);
-    static void PlaySound(std::string_view soundName);
-
     // The sorting order from DialogOrder for this dialog's class (TypeName()); a class missing from
     // the table logs and throws ArgumentOutOfRangeError("DialogOrder").
     int GetCanvasOrder() override;
@@ -57,7 +52,7 @@ public:
     void Load(const nlohmann::json& p) override;
     void Save(nlohmann::json& p) const override;
 
-    // Drops the shared curves and the sound player (tests).
+    // Drops the shared curves (tests).
     static void ResetForTests();
 
 protected:

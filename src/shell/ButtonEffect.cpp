@@ -5,7 +5,7 @@
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "shell/BaseDialog.h"
+#include "framework/audio/AudioManager.h"
 
 namespace torqly {
 
@@ -20,7 +20,8 @@ void ButtonEffect::Awake() {
 
 void ButtonEffect::Start() {
     if (isClickSound && btn && _clickListener == 0)
-        _clickListener = btn->onClick.AddListener([] { BaseDialog::PlaySound(CLICK_SOUND); });
+        _clickListener =
+            btn->onClick.AddListener([] { quorin::AudioManager::PopAudioCell(CLICK_SOUND)->Play(); });
 }
 
 void ButtonEffect::OnDestroy() {

@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Framework.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/AudioSourceCell.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/ui/DialogManager.h"
 #include "shell/SampleDialog.h"
@@ -25,6 +27,7 @@ protected:
         quorin::Framework::ResetForTests();
         engine::Tweens::Reset();
         engine::ComponentRegistry::Register<torqly::DemoScene>();
+        quorin::RegisterAudioComponents();
         torqly::RegisterShellComponents();
         quorin::NodeFactory::Install(
             [](std::string_view path, engine::Node* parent) {
@@ -34,6 +37,7 @@ protected:
                 return engine::Resources::Instantiate(original, parent);
             });
         engine::EventSystem::Install(eng());
+        quorin::AudioManager::Init();
     }
     ~DemoSceneDialogTest() override {
         scene().Clear();

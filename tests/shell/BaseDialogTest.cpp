@@ -105,6 +105,7 @@ TEST_F(BaseDialogTest, SampleDialogPopsInAndClosesWithItsButton) {
     torqly::SampleDialog* d = DialogManager::Open<torqly::SampleDialog>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(Sounding("popup"), 1);
     d->SetText("Hello", "World");
     EXPECT_EQ(d->message->text, "World");
     EXPECT_EQ(d->canvas()->sortingOrder, 800);  // above every game dialog
@@ -112,14 +113,13 @@ TEST_F(BaseDialogTest, SampleDialogPopsInAndClosesWithItsButton) {
         Frame();
     EXPECT_EQ(d->dialogStatus(), Status::Opened);
     EXPECT_FLOAT_EQ(d->content()->localScale.x, 1);
-    EXPECT_EQ(sounds, std::vector<std::string>{"popup"});
 
     engine::Ref<quorin::Dialog> ref = d;
     ASSERT_TRUE(d->closeBtn);
     engine::Input::InjectTap(*d->closeBtn->node());
     Frame();
     EXPECT_EQ(d->dialogStatus(), Status::Closing);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"popup", "click"}));
+    EXPECT_EQ(Sounding("click"), 1);
     Advance(0.3);
     EXPECT_FALSE(ref);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Node.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "framework/ui/DialogRoot.h"
@@ -46,7 +47,7 @@ TEST_F(DialogManagerTest, StatusFollowsOpenAndCloseWithAndWithoutAnimations) {
         EXPECT_EQ(d->node()->parent(), quorin::DialogRoot::rectTransform());
         EXPECT_EQ(d->canvas()->sortingOrder, 300);
         EXPECT_TRUE(d->canvas()->overrideSorting);
-        EXPECT_EQ(sounds, std::vector<std::string>{"popup"});
+        EXPECT_EQ(LastPlay("popup"), engine::Time::time());
 
         std::vector<std::string> expected;
         if (c.animate) {
@@ -96,7 +97,6 @@ TEST_F(DialogManagerTest, StatusFollowsOpenAndCloseWithAndWithoutAnimations) {
         EXPECT_EQ(events.back(), "destroy");
         EXPECT_EQ(DialogManager::GetDialog("SettingDialog"), nullptr);
         EXPECT_FALSE(DialogManager::IsDialogShowing());
-        sounds.clear();
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(DialogManagerTest, ReopeningAnOpenDialogRunsTheGlobalListsAgainWithoutRes
     Frame();
     EXPECT_EQ(DialogManager::Open(ClassType::Of<SettingDialog>()), d);
     EXPECT_EQ(opens, 2);
-    EXPECT_EQ(sounds.size(), 1u);  // no second activation
+    EXPECT_EQ(Sounding("popup"), 1);  // no second activation
     EXPECT_EQ(d->dialogStatus(), Status::Opened);
     d->Close();
     EXPECT_EQ(closes, 2);  // appended once per open

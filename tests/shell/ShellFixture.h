@@ -1,8 +1,9 @@
 #pragma once
 // The engine fixture with the framework reset, the shell's components registered, the node
-// factory on the engine's templates, and a resource root in a temp folder: the real dialog root,
-// curves and toast template copied in, and test dialogs written by the tests. Test dialogs are
-// BaseDialogs named after DialogOrder entries, each filling the screen with one colour.
+// factory on the engine's templates, the audio manager started, and a resource root in a temp folder: the
+// real dialog root, curves, toast template, sound player template and two clips copied in, and test dialogs
+// written by the tests. Test dialogs are BaseDialogs named after DialogOrder entries, each filling the screen
+// with one colour.
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Framework.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/AudioSourceCell.h"
 #include "framework/pool/NodeFactory.h"
 #include "shell/BaseDialog.h"
 #include "shell/ShellComponents.h"
@@ -43,6 +46,7 @@ protected:
         quorin::Framework::ResetForTests();
         torqly::BaseDialog::ResetForTests();
         engine::Tweens::Reset();
+        quorin::RegisterAudioComponents();
         torqly::RegisterShellComponents();
         engine::ComponentRegistry::Register<TQGameDialog>();
         engine::ComponentRegistry::Register<SettingDialog>();
@@ -56,13 +60,14 @@ protected:
             [](const engine::Node& original, engine::Node* parent) {
                 return engine::Resources::Instantiate(original, parent);
             });
-        torqly::BaseDialog::SetSoundPlayer([this](std::string_view name) { sounds.emplace_back(name); });
         for (const char* asset : {"Dialog/DialogRoot.json", "Curve/_CurveOpen.json", "Curve/_CurveClose.json",
-                                  "Toast/ToastItem.json", "Dialog/SampleDialog.json"}) {
+                                  "Toast/ToastItem.json", "Dialog/SampleDialog.json",
+                                  "Audio/AudioSourceCell.json", "Audio/popup.wav", "Audio/click.wav"}) {
             std::filesystem::create_directories((_temp.path() / asset).parent_path());
             std::filesystem::copy_file(_realRoot / asset, _temp.path() / asset);
         }
         engine::Resources::SetRoot(_temp.path());
+        quorin::AudioManager::Init();
         engine::EventSystem::Install(eng());
     }
     ~ShellFixture() override {
@@ -100,7 +105,17 @@ protected:
     // Uses the build's real resource root (sprite atlas, fonts) instead of the temp folder.
     void UseRealAssets() { engine::Resources::SetRoot(_realRoot); }
 
-    std::vector<std::string> sounds;
+    // Players of the sound now sounding.
+    static int Sounding(std::string_view sound) {
+        int n = 0;
+        for (quorin::AudioSourceCell* cell : quorin::AudioManager::sounding())
+            n += cell->clipName() == "Audio/" + std::string(sound);
+        return n;
+    }
+    // Scaled time of the sound's last started play, or -1.
+    static float LastPlay(std::string_view sound) {
+        return quorin::AudioManager::LastPlayTime("Audio/" + std::string(sound)).value_or(-1.0f);
+    }
 
 private:
     std::filesystem::path _realRoot;

@@ -64,10 +64,10 @@ TEST_F(WidgetsTest, ButtonEffectScalesOnlyWhatCanShowItAndAlwaysClicks) {
         EXPECT_FLOAT_EQ(n->localScale.x, 1);
         engine::Input::InjectPointerUp({1, 1});
         Frame();
-        sounds.clear();
+        float before = LastPlay("click");
         engine::Input::InjectTap(*n);
         Frame();
-        EXPECT_EQ(sounds, std::vector<std::string>{"click"});
+        EXPECT_GT(LastPlay("click"), before);
         scene().Clear();
     }
 }
