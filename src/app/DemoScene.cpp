@@ -43,6 +43,11 @@ void DemoScene::Start() {
                         "Opened by the dialog manager: it pops in, sorts by its order and "
                         "closes with the button.");
     ToastMgr::Show("Toasts rise and fade on their own", 1.5f);
+    // The music loops for ever; a second sample scene would not start it twice (Single).
+    quorin::AudioManager::PopAudioCell("bgm")
+        ->SetLoop(-1)
+        ->SetAudioPlayType(quorin::AudioPlayType::Single)
+        ->Play();
 }
 
 bool DemoScene::DialogsWired() {
