@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <map>
-#include <ranges>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace quorin {
@@ -43,8 +43,8 @@ public:
 
     // Read-only views of the texts, in key order.
     static const std::map<std::int32_t, std::string>& Dictionary();
-    static auto Keys() { return std::views::keys(Dictionary()); }
-    static auto Values() { return std::views::values(Dictionary()); }
+    static std::vector<std::int32_t> Keys();
+    static std::vector<std::string> Values();
 
 private:
     static void LoadLanguageConfig();

@@ -32,10 +32,7 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir.path() / "Language" / (name + ".txt"), std::ios::binary) << bytes;
     }
-    static std::vector<std::int32_t> Keys() {
-        auto keys = MultiLanguageUtil::Keys();
-        return {keys.begin(), keys.end()};
-    }
+    static std::vector<std::int32_t> Keys() { return MultiLanguageUtil::Keys(); }
 
     testsupport::TempDir dir;
     engine::LogCapture log;
