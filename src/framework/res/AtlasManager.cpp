@@ -62,14 +62,14 @@ void AtlasManager::UnloadAllAtlas() {
     s.spriteDic.clear();
 }
 
-AtlasManager::UnloadRoutine AtlasManager::AsyncUnloadAllAtlas() {
+std::unique_ptr<AtlasManager::UnloadRoutine> AtlasManager::AsyncUnloadAllAtlas() {
     std::vector<std::string> paths;
     for (auto& [path, atlas] : State().atlasDic)
         paths.push_back(path);
-    return UnloadRoutine(std::move(paths));
+    return std::make_unique<UnloadRoutine>(std::move(paths));
 }
 
-bool AtlasManager::UnloadRoutine::MoveNext() {
+bool AtlasManager::UnloadRoutine::MoveNext(engine::Yield& out) {
     AtlasState& s = State();
     while (_next < _paths.size()) {
         const std::string& path = _paths[_next++];
@@ -78,6 +78,7 @@ bool AtlasManager::UnloadRoutine::MoveNext() {
         engine::SpriteAtlas::Unload(path);
         s.atlasDic.erase(it);
         std::erase_if(s.spriteDic, [&](const auto& entry) { return entry.first.starts_with(path); });
+        out = engine::Yield::Frame();
         return true;
     }
     return false;

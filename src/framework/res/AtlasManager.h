@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 
@@ -34,20 +35,20 @@ public:
     // Unloads every cached atlas, then empties both caches.
     static void UnloadAllAtlas();
 
-    // One step of AsyncUnloadAllAtlas per MoveNext: a snapshot of the cached atlas paths taken
-    // when the routine is made, unloaded one per step together with their cached sprites.
-    class UnloadRoutine {
+    // The stepwise unload: a snapshot of the cached atlas paths taken when it is made; each step
+    // unloads the next path still cached together with its cached sprites and waits one step; it
+    // ends after the last path. Run it on a routine or a StepTask
+    // (StepTask::Pop()->Delay(AtlasManager::AsyncUnloadAllAtlas())).
+    class UnloadRoutine final : public engine::StepSequence {
     public:
         explicit UnloadRoutine(std::vector<std::string> paths) : _paths(std::move(paths)) {}
-        // Unloads the next path still cached and returns true (wait one step), or returns false
-        // when none is left.
-        bool MoveNext();
+        bool MoveNext(engine::Yield& out) override;
 
     private:
         std::vector<std::string> _paths;
         std::size_t _next = 0;
     };
-    static UnloadRoutine AsyncUnloadAllAtlas();
+    static std::unique_ptr<UnloadRoutine> AsyncUnloadAllAtlas();
 
     // The caches, for inspection.
     static bool IsAtlasCached(std::string_view path);

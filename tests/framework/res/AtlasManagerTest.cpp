@@ -4,6 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/render/SpriteAtlas.h"
+#include "framework/FrameworkFixture.h"
+#include "framework/loop/StepTask.h"
 
 using engine::LogLevel;
 using engine::SpriteAtlas;
@@ -12,7 +14,7 @@ using quorin::AtlasManager;
 namespace {
 
 // Runs over the baked game atlas of the build's resource root ("SpriteAtlas/TQGameDialog").
-class AtlasManagerTest : public ::testing::Test {
+class AtlasManagerTest : public frameworktest::FrameworkFixture {
 protected:
     AtlasManagerTest() { Reset(); }
     ~AtlasManagerTest() override { Reset(); }
@@ -21,7 +23,6 @@ protected:
         SpriteAtlas::UnloadAll();
     }
     static constexpr const char* GAME = "SpriteAtlas/TQGameDialog";
-    engine::LogCapture log;
 };
 
 TEST_F(AtlasManagerTest, LoadsTheAtlasOnceAndServesRepeatsFromTheSpriteCache) {
@@ -88,16 +89,28 @@ TEST_F(AtlasManagerTest, AsyncUnloadTakesOneAtlasPerStepWithItsSprites) {
     auto routine = AtlasManager::AsyncUnloadAllAtlas();
     AtlasManager::UnloadAtlas("SpriteAtlas/Gone");  // no longer cached when its turn comes: skipped
 
-    EXPECT_TRUE(routine.MoveNext());
+    engine::Yield y;
+    EXPECT_TRUE(routine->MoveNext(y));
+    EXPECT_EQ(y.kind, engine::Yield::Kind::Frame);
     EXPECT_EQ(AtlasManager::atlasCount(), 1u);
     EXPECT_FALSE(AtlasManager::IsAtlasCached("SpriteAtlas/Absent"));
     EXPECT_EQ(AtlasManager::spriteCount(), 2u);
 
-    EXPECT_TRUE(routine.MoveNext());
+    EXPECT_TRUE(routine->MoveNext(y));
     EXPECT_EQ(AtlasManager::atlasCount(), 0u);
     EXPECT_EQ(AtlasManager::spriteCount(), 0u);
     EXPECT_FALSE(SpriteAtlas::IsLoaded(GAME));
-    EXPECT_FALSE(routine.MoveNext());
+    EXPECT_FALSE(routine->MoveNext(y));
+
+    // Run by a step task: one atlas per frame.
+    AtlasManager::GetSprite("TQGameDialog", "icn-game-box1");
+    AtlasManager::LoadAtlas("SpriteAtlas/Absent");
+    quorin::StepTask::Pop()->Delay(AtlasManager::AsyncUnloadAllAtlas())->Execute();
+    EXPECT_GE(AtlasManager::atlasCount(), 1u);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(AtlasManager::atlasCount(), 0u);
+    EXPECT_EQ(AtlasManager::spriteCount(), 0u);
 }
 
 }  // namespace
