@@ -25,6 +25,10 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }
 
+// The replaced operators pair new with free on purpose; GCC cannot see that they belong together.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

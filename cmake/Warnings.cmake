@@ -1,6 +1,10 @@
 # Warnings and sanitizers apply to our own targets through this interface library.
 add_library(torqly_options INTERFACE)
 target_compile_options(torqly_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 at -O2 reports -Wrestrict inside libstdc++'s own std::string code (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(torqly_options INTERFACE -Wno-restrict)
+endif()
 if(TORQLY_SANITIZE)
     target_compile_options(torqly_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                     -fno-sanitize-recover=undefined)
