@@ -157,16 +157,27 @@ TEST_F(TimerTest, PausesAndTimeScaleChangeHowFastTimersAge) {
 }
 
 TEST_F(TimerTest, ATimerStartedInsideATimerFirstTicksNextFrame) {
-    std::vector<int> frames;
-    Timer::Pop()
-        ->Action([&] {
-            frames.push_back(engine::Time::frameCount());
-            Timer::Pop()->Action([&] { frames.push_back(engine::Time::frameCount()); })->Execute();
-        })
-        ->Execute();
-    Run(1);
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[1], frames[0] + 1);
+    struct Case {
+        const char* outerKey;
+        const char* innerKey;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"", "inner"}, Case{"outer", ""}, Case{"outer", "inner"}}) {
+        SCOPED_TRACE(std::string(c.outerKey) + "/" + c.innerKey);
+        std::vector<int> frames;
+        Timer::Pop()
+            ->SetKey(c.outerKey)
+            ->Action([&] {
+                frames.push_back(engine::Time::frameCount());
+                Timer::Pop()
+                    ->SetKey(c.innerKey)
+                    ->Action([&] { frames.push_back(engine::Time::frameCount()); })
+                    ->Execute();
+            })
+            ->Execute();
+        Run(1);
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[1], frames[0] + 1);
+    }
 }
 
 TEST_F(TimerTest, FailuresAreContainedToTheirTimer) {
