@@ -34,8 +34,10 @@ void TimerExecutor::Remove(Timer* timer) {
         if (it != _timers.end()) _timers.erase(it);
         return;
     }
-    auto it =
-        std::find_if(_keyed.begin(), _keyed.end(), [&](const Keyed& k) { return k.key == timer->key(); });
+    // Only this timer's own entry: stopping a finished timer must not unregister a newer timer
+    // that took over its key.
+    auto it = std::find_if(_keyed.begin(), _keyed.end(),
+                           [&](const Keyed& k) { return k.key == timer->key() && k.timer == timer; });
     if (it != _keyed.end()) _keyed.erase(it);
 }
 

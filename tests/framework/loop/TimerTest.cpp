@@ -123,12 +123,17 @@ TEST_F(TimerTest, StopReturnsEvenANonRecyclingTimerAndClearsItsState) {
 }
 
 TEST_F(TimerTest, CompletedNonRecyclingTimerStaysWithItsCaller) {
-    Timer* t = Timer::Pop()->AutoRecycle(false)->Action([] {})->Execute();
+    Timer* t = Timer::Pop()->SetKey("Toast")->AutoRecycle(false)->Action([] {})->Execute();
     Frame(0.25);
     EXPECT_FALSE(t->isRecycled);
     EXPECT_EQ(quorin::TimerExecutor::instance()->runningCount(), 0);
+    int newer = 0;
+    Timer* next = Timer::Pop()->SetKey("Toast")->Delay(0.5f)->Action([&] { ++newer; })->Execute();
     t->Stop();
     EXPECT_TRUE(t->isRecycled);
+    EXPECT_EQ(Timer::GetTimer("Toast"), next) << "the newer timer keeps its key";
+    Run(0.5);
+    EXPECT_EQ(newer, 1);
 }
 
 TEST_F(TimerTest, PausesAndTimeScaleChangeHowFastTimersAge) {
