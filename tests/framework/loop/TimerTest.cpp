@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/Time.h"
@@ -182,6 +183,32 @@ TEST_F(TimerTest, ATimerStartedInsideATimerFirstTicksNextFrame) {
         Run(1);
         ASSERT_EQ(frames.size(), 2u);
         EXPECT_EQ(frames[1], frames[0] + 1);
+    }
+}
+
+TEST_F(TimerTest, ALoopActionOrPredicateMayStopItsOwnTimer) {
+    for (bool byPredicate : {false, true}) {
+        SCOPED_TRACE(byPredicate ? "predicate" : "loop action");
+        std::vector<std::string> seen;
+        Timer* t = Timer::Pop();
+        std::string tag(64, 'x');  // long enough to live on the heap inside the callback
+        auto stopSelf = [t, tag, &seen] {
+            t->Stop();
+            seen.push_back(tag);
+            return true;
+        };
+        t->Loop(-1, 0.25f)->CompletionAction([&] { seen.push_back("complete"); });
+        if (byPredicate) {
+            t->Delay(stopSelf)->Action([&] { seen.push_back("fired"); });
+        } else {
+            t->Action([stopSelf] { stopSelf(); });
+        }
+        t->Execute();
+        Run(1);
+        EXPECT_EQ(seen, (std::vector<std::string>{tag}));
+        EXPECT_TRUE(t->isRecycled);
+        EXPECT_EQ(quorin::TimerExecutor::instance()->runningCount(), 0);
+        Run(0.25);  // past the freeze time before the next case pops
     }
 }
 
