@@ -187,18 +187,24 @@ TEST_F(TimerTest, ATimerStartedInsideATimerFirstTicksNextFrame) {
 }
 
 TEST_F(TimerTest, ALoopActionOrPredicateMayStopItsOwnTimer) {
-    for (bool byPredicate : {false, true}) {
-        SCOPED_TRACE(byPredicate ? "predicate" : "loop action");
+    enum class Via { LoopAction, Predicate, SameKeyRestart };
+    for (Via via : {Via::LoopAction, Via::Predicate, Via::SameKeyRestart}) {
+        SCOPED_TRACE(static_cast<int>(via));
         std::vector<std::string> seen;
         Timer* t = Timer::Pop();
         std::string tag(64, 'x');  // long enough to live on the heap inside the callback
-        auto stopSelf = [t, tag, &seen] {
-            t->Stop();
+        auto stopSelf = [t, tag, &seen, via] {
+            if (via == Via::SameKeyRestart) {
+                Timer::Pop()->SetKey("Refresh")->Execute();  // replaces t
+            } else {
+                t->Stop();
+            }
             seen.push_back(tag);
             return true;
         };
+        t->SetKey(via == Via::SameKeyRestart ? "Refresh" : "");
         t->Loop(-1, 0.25f)->CompletionAction([&] { seen.push_back("complete"); });
-        if (byPredicate) {
+        if (via == Via::Predicate) {
             t->Delay(stopSelf)->Action([&] { seen.push_back("fired"); });
         } else {
             t->Action([stopSelf] { stopSelf(); });
