@@ -135,6 +135,20 @@ TEST_F(TimerTest, CompletedNonRecyclingTimerStaysWithItsCaller) {
     EXPECT_EQ(Timer::GetTimer("Toast"), next) << "the newer timer keeps its key";
     Run(0.5);
     EXPECT_EQ(newer, 1);
+
+    // Returned by its owner through the plain item route, it still comes back in its default state.
+    Timer* kept = Timer::Pop()->SetKey("Kept")->AutoRecycle(false)->Loop(3, 1)->Action([] {})->Execute();
+    Run(3);
+    kept->ReturnToPool();
+    Run(0.25);
+    Timer* again = Timer::Pop();
+    for (int i = 0; i < 3 && again != kept; ++i)
+        again = Timer::Pop();  // older cached timers come first
+    ASSERT_EQ(again, kept);
+    EXPECT_EQ(again->key(), "");
+    EXPECT_TRUE(again->isAutoRecycle());
+    EXPECT_EQ(again->loopTimes(), 0);
+    EXPECT_EQ(again->delay(), 0);
 }
 
 TEST_F(TimerTest, PausesAndTimeScaleChangeHowFastTimersAge) {
