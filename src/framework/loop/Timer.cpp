@@ -8,6 +8,32 @@
 #include "framework/pool/ObjectPool.h"
 
 namespace quorin {
+namespace {
+
+// Runs a stored callback from a local copy of its slot, so a callback that stops (and so resets)
+// its own timer does not destroy itself while it runs. The callback goes back into its slot
+// unless the timer was recycled meanwhile or the slot was given a new callback.
+template <class Fn>
+class Borrowed {
+public:
+    Borrowed(Fn& slot, const bool& isRecycled) : _slot(slot), _isRecycled(isRecycled), fn(std::move(slot)) {
+        _slot = nullptr;
+    }
+    ~Borrowed() {
+        if (!_isRecycled && !_slot) _slot = std::move(fn);
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+
+private:
+    Fn& _slot;
+    const bool& _isRecycled;
+
+public:
+    Fn fn;  // cleared by the caller when the callback is used up
+};
+
+}  // namespace
 
 Timer* Timer::Pop() {
     return ObjectPool<Timer>::instance().Init().Pop();
@@ -122,8 +148,10 @@ void Timer::OnUpdate(float deltaTime) {
         if (_delay > 0) return;
     }
     if (_delayFunc) {
-        if (!_delayFunc()) return;
-        _delayFunc = nullptr;
+        Borrowed<Predicate> ready(_delayFunc, isRecycled);
+        if (!ready.fn()) return;
+        ready.fn = nullptr;
+        if (isRecycled) return;  // stopped by its own predicate
     }
     if (_onStart) {
         Callback start = std::move(_onStart);
@@ -131,11 +159,17 @@ void Timer::OnUpdate(float deltaTime) {
         start();
     }
     if (_onLoop) {
-        try {
-            _onLoop();
-        } catch (const std::exception& e) {
-            engine::Log::Exception(std::string("[Timer][LoopAction][") + _key + "], " + e.what());
+        {
+            Borrowed<Callback> loop(_onLoop, isRecycled);
+            try {
+                loop.fn();
+            } catch (const std::exception& e) {
+                engine::Log::Exception(std::string("[Timer][LoopAction][") + _key + "], " + e.what());
+            } catch (...) {
+                engine::Log::Exception("[Timer][LoopAction][" + _key + "], unknown failure");
+            }
         }
+        if (isRecycled) return;  // stopped by its own loop action: nothing more to do
     }
     if (_loopTimes < 0) {
         _delay += _loopInterval;

@@ -65,6 +65,10 @@ public:
     int loopTimes() const { return _loopTimes; }
     bool isAutoRecycle() const { return _isAutoRecycle; }
 
+    // Every hand-out starts from the default state, also for a timer its owner returned with
+    // ReturnToPool() instead of Stop().
+    void OnShow() override { Reset(); }
+
     static void ResetForTests() { timeScale = 1; }
 
 private:

@@ -34,8 +34,10 @@ void TimerExecutor::Remove(Timer* timer) {
         if (it != _timers.end()) _timers.erase(it);
         return;
     }
-    auto it =
-        std::find_if(_keyed.begin(), _keyed.end(), [&](const Keyed& k) { return k.key == timer->key(); });
+    // Only this timer's own entry: stopping a finished timer must not unregister a newer timer
+    // that took over its key.
+    auto it = std::find_if(_keyed.begin(), _keyed.end(),
+                           [&](const Keyed& k) { return k.key == timer->key() && k.timer == timer; });
     if (it != _keyed.end()) _keyed.erase(it);
 }
 
@@ -56,28 +58,25 @@ bool TimerExecutor::IsRunning(const Timer* timer) const {
 void TimerExecutor::Tick(float deltaTime) {
     if (_isAllPause) return;
     const float dt = deltaTime * Timer::timeScale;
-    for (int pass = 0; pass < 2; ++pass) {
-        _tempTimers.clear();
-        if (pass == 0) {
-            _tempTimers.insert(_tempTimers.end(), _timers.begin(), _timers.end());
-        } else {
-            for (const Keyed& k : _keyed)
-                _tempTimers.push_back(k.timer);
-        }
-        for (std::size_t i = 0; i < _tempTimers.size(); ++i) {
-            Timer* timer = _tempTimers[i];
-            // A timer stopped earlier in this pass is skipped: reset, it would do nothing visible.
-            if (!IsRunning(timer)) continue;
-            try {
-                timer->OnUpdate(dt);
-            } catch (const std::exception& e) {
-                engine::Log::Error("[Timer][ExecutorError][" + timer->key() + "], " + e.what());
-                if (timer->isRecycled)
-                    timer->Reset();  // a failing completion must not leave it dirty in the pool
-            } catch (...) {
-                engine::Log::Error("[Timer][ExecutorError][" + timer->key() + "], unknown failure");
-                if (timer->isRecycled) timer->Reset();
-            }
+    // One snapshot of both lists, unkeyed first: a keyed timer started by an unkeyed timer's
+    // action must wait for the next frame like any other timer started during the tick.
+    _tempTimers.clear();
+    _tempTimers.insert(_tempTimers.end(), _timers.begin(), _timers.end());
+    for (const Keyed& k : _keyed)
+        _tempTimers.push_back(k.timer);
+    for (std::size_t i = 0; i < _tempTimers.size(); ++i) {
+        Timer* timer = _tempTimers[i];
+        // A timer stopped earlier in this pass is skipped: reset, it would do nothing visible.
+        if (!IsRunning(timer)) continue;
+        try {
+            timer->OnUpdate(dt);
+        } catch (const std::exception& e) {
+            engine::Log::Error("[Timer][ExecutorError][" + timer->key() + "], " + e.what());
+            if (timer->isRecycled)
+                timer->Reset();  // a failing completion must not leave it dirty in the pool
+        } catch (...) {
+            engine::Log::Error("[Timer][ExecutorError][" + timer->key() + "], unknown failure");
+            if (timer->isRecycled) timer->Reset();
         }
     }
     _tempTimers.clear();

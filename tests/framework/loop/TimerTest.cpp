@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/Time.h"
@@ -123,12 +124,31 @@ TEST_F(TimerTest, StopReturnsEvenANonRecyclingTimerAndClearsItsState) {
 }
 
 TEST_F(TimerTest, CompletedNonRecyclingTimerStaysWithItsCaller) {
-    Timer* t = Timer::Pop()->AutoRecycle(false)->Action([] {})->Execute();
+    Timer* t = Timer::Pop()->SetKey("Toast")->AutoRecycle(false)->Action([] {})->Execute();
     Frame(0.25);
     EXPECT_FALSE(t->isRecycled);
     EXPECT_EQ(quorin::TimerExecutor::instance()->runningCount(), 0);
+    int newer = 0;
+    Timer* next = Timer::Pop()->SetKey("Toast")->Delay(0.5f)->Action([&] { ++newer; })->Execute();
     t->Stop();
     EXPECT_TRUE(t->isRecycled);
+    EXPECT_EQ(Timer::GetTimer("Toast"), next) << "the newer timer keeps its key";
+    Run(0.5);
+    EXPECT_EQ(newer, 1);
+
+    // Returned by its owner through the plain item route, it still comes back in its default state.
+    Timer* kept = Timer::Pop()->SetKey("Kept")->AutoRecycle(false)->Loop(3, 1)->Action([] {})->Execute();
+    Run(3);
+    kept->ReturnToPool();
+    Run(0.25);
+    Timer* again = Timer::Pop();
+    for (int i = 0; i < 3 && again != kept; ++i)
+        again = Timer::Pop();  // older cached timers come first
+    ASSERT_EQ(again, kept);
+    EXPECT_EQ(again->key(), "");
+    EXPECT_TRUE(again->isAutoRecycle());
+    EXPECT_EQ(again->loopTimes(), 0);
+    EXPECT_EQ(again->delay(), 0);
 }
 
 TEST_F(TimerTest, PausesAndTimeScaleChangeHowFastTimersAge) {
@@ -157,16 +177,59 @@ TEST_F(TimerTest, PausesAndTimeScaleChangeHowFastTimersAge) {
 }
 
 TEST_F(TimerTest, ATimerStartedInsideATimerFirstTicksNextFrame) {
-    std::vector<int> frames;
-    Timer::Pop()
-        ->Action([&] {
-            frames.push_back(engine::Time::frameCount());
-            Timer::Pop()->Action([&] { frames.push_back(engine::Time::frameCount()); })->Execute();
-        })
-        ->Execute();
-    Run(1);
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[1], frames[0] + 1);
+    struct Case {
+        const char* outerKey;
+        const char* innerKey;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"", "inner"}, Case{"outer", ""}, Case{"outer", "inner"}}) {
+        SCOPED_TRACE(std::string(c.outerKey) + "/" + c.innerKey);
+        std::vector<int> frames;
+        Timer::Pop()
+            ->SetKey(c.outerKey)
+            ->Action([&] {
+                frames.push_back(engine::Time::frameCount());
+                Timer::Pop()
+                    ->SetKey(c.innerKey)
+                    ->Action([&] { frames.push_back(engine::Time::frameCount()); })
+                    ->Execute();
+            })
+            ->Execute();
+        Run(1);
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[1], frames[0] + 1);
+    }
+}
+
+TEST_F(TimerTest, ALoopActionOrPredicateMayStopItsOwnTimer) {
+    enum class Via { LoopAction, Predicate, SameKeyRestart };
+    for (Via via : {Via::LoopAction, Via::Predicate, Via::SameKeyRestart}) {
+        SCOPED_TRACE(static_cast<int>(via));
+        std::vector<std::string> seen;
+        Timer* t = Timer::Pop();
+        std::string tag(64, 'x');  // long enough to live on the heap inside the callback
+        auto stopSelf = [t, tag, &seen, via] {
+            if (via == Via::SameKeyRestart) {
+                Timer::Pop()->SetKey("Refresh")->Execute();  // replaces t
+            } else {
+                t->Stop();
+            }
+            seen.push_back(tag);
+            return true;
+        };
+        t->SetKey(via == Via::SameKeyRestart ? "Refresh" : "");
+        t->Loop(-1, 0.25f)->CompletionAction([&] { seen.push_back("complete"); });
+        if (via == Via::Predicate) {
+            t->Delay(stopSelf)->Action([&] { seen.push_back("fired"); });
+        } else {
+            t->Action([stopSelf] { stopSelf(); });
+        }
+        t->Execute();
+        Run(1);
+        EXPECT_EQ(seen, (std::vector<std::string>{tag}));
+        EXPECT_TRUE(t->isRecycled);
+        EXPECT_EQ(quorin::TimerExecutor::instance()->runningCount(), 0);
+        Run(0.25);  // past the freeze time before the next case pops
+    }
 }
 
 TEST_F(TimerTest, FailuresAreContainedToTheirTimer) {
