@@ -126,13 +126,15 @@ const std::map<std::int32_t, std::string>& MultiLanguageUtil::Dictionary() {
 
 std::vector<std::int32_t> MultiLanguageUtil::Keys() {
     std::vector<std::int32_t> keys;
-    for (const auto& [key, text] : Dictionary()) keys.push_back(key);
+    for (const auto& [key, text] : Dictionary())
+        keys.push_back(key);
     return keys;
 }
 
 std::vector<std::string> MultiLanguageUtil::Values() {
     std::vector<std::string> values;
-    for (const auto& [key, text] : Dictionary()) values.push_back(text);
+    for (const auto& [key, text] : Dictionary())
+        values.push_back(text);
     return values;
 }
 

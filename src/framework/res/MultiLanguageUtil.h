@@ -11,8 +11,8 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace quorin {
 
