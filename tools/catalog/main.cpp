@@ -41,7 +41,8 @@ Catalogue files are text: Base64 of a gzip stream of a UTF-8 JSON array of recor
                         Prints one JSON object for the game with seed S: the first N box
                         colours ("boxes", default 20), the first 3N screw colours ("screws"),
                         the first floor ids dealt ("floors", default 10) and the pane colour
-                        offset ("colorOffset") for K pane colours (default 8). --level deals
+                        offset ("colorOffset") for K pane colours (default: the number in
+                        DIR/Colors/GlassColors.json, else 8). --level deals
                         that level instead of an endless game (its queues may end sooner);
                         --guide-unfinished deals the tutorial game's floors (floor 48 first).
                         DIR is the resource root holding the catalogues (default: the
@@ -117,13 +118,24 @@ fs::path DefaultRoot(const char* argv0) {
     return "assets";
 }
 
+// The number of pane colours in DIR/Colors/GlassColors.json, or the default when it cannot be read.
+int PaneColorCount(const fs::path& root) {
+    std::ifstream in(root / "Colors" / "GlassColors.json");
+    if (!in) return TQGlassColor::DEFAULT_COLOR_COUNT;
+    json colors = json::parse(in, nullptr, false);
+    if (colors.is_discarded() || !colors.contains("colors") || !colors["colors"].is_array() ||
+        colors["colors"].empty())
+        return TQGlassColor::DEFAULT_COLOR_COUNT;
+    return static_cast<int>(colors["colors"].size());
+}
+
 int Deal(const std::vector<std::string>& args, const char* argv0) {
     std::optional<std::int32_t> seed;
     int boxes = 20, floorCount = 10;
     std::optional<std::int32_t> level;
     bool guideUnfinished = false;
     fs::path root = DefaultRoot(argv0);
-    int glassColors = TQGlassColor::DEFAULT_COLOR_COUNT;
+    std::optional<int> glassColors;
     auto number = [](const std::string& flag, const std::string& v) -> long long {
         std::size_t used = 0;
         long long n = 0;
@@ -167,7 +179,9 @@ int Deal(const std::vector<std::string>& args, const char* argv0) {
             throw std::invalid_argument("unknown option " + a);
     }
     if (!seed) throw std::invalid_argument("deal needs --seed S");
-    TQGlassColor::SetColorCount(glassColors);
+    // The game takes the colour count from its pane colours; so does the deal unless told otherwise.
+    if (!glassColors) glassColors = PaneColorCount(root);
+    TQGlassColor::SetColorCount(*glassColors);
     TQConfig::LoadPackaged(root);
     std::unique_ptr<TQSequenceBase> seq;
     if (level)
@@ -178,7 +192,7 @@ int Deal(const std::vector<std::string>& args, const char* argv0) {
     out["seed"] = *seed;
     out["mode"] = level ? "level" : "endless";
     if (level) out["level"] = *level;
-    out["glassColors"] = glassColors;
+    out["glassColors"] = *glassColors;
     out["colorOffset"] = TQGlassColor::ColorOffset();
     json b = json::array(), s = json::array(), f = json::array();
     for (int i = 0; i < boxes; ++i) {
