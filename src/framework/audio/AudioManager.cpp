@@ -168,21 +168,14 @@ std::unique_ptr<AudioManager::UnloadRoutine> AudioManager::AsyncUnloadAllAudioCl
     std::vector<std::string> paths;
     for (auto& [path, entry] : Get().audioClipDic)
         paths.push_back(path);
-    return std::make_unique<UnloadRoutine>(std::move(paths));
-}
-
-bool AudioManager::UnloadRoutine::MoveNext(engine::Yield& out) {
-    auto& dic = Get().audioClipDic;
-    while (_next < _paths.size()) {
-        const std::string& path = _paths[_next++];
+    return std::make_unique<UnloadRoutine>(std::move(paths), [](const std::string& path) {
+        auto& dic = Get().audioClipDic;
         auto it = dic.find(path);
-        if (it == dic.end()) continue;
+        if (it == dic.end()) return false;
         engine::AudioClip::Unload(path);
         dic.erase(it);
-        out = engine::Yield::Frame();
         return true;
-    }
-    return false;
+    });
 }
 
 engine::Node* AudioManager::audioCellRoot() {

@@ -25,6 +25,7 @@
 #include "engine/audio/AudioListener.h"
 #include "framework/audio/AudioPlayType.h"
 #include "framework/audio/AudioSourceCell.h"
+#include "framework/res/StepwiseUnload.h"
 
 namespace quorin {
 
@@ -64,15 +65,7 @@ public:
     // The stepwise unload: a snapshot of the cached paths taken when it is made; each step unloads
     // the next path still cached and waits one step; it ends after the last path. Run it on a
     // routine or a StepTask (StepTask::Pop()->Delay(AudioManager::AsyncUnloadAllAudioClip())).
-    class UnloadRoutine final : public engine::StepSequence {
-    public:
-        explicit UnloadRoutine(std::vector<std::string> paths) : _paths(std::move(paths)) {}
-        bool MoveNext(engine::Yield& out) override;
-
-    private:
-        std::vector<std::string> _paths;
-        std::size_t _next = 0;
-    };
+    using UnloadRoutine = StepwiseUnload;
     static std::unique_ptr<UnloadRoutine> AsyncUnloadAllAudioClip();
 
     // --- inspection ---

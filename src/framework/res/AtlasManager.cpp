@@ -66,22 +66,15 @@ std::unique_ptr<AtlasManager::UnloadRoutine> AtlasManager::AsyncUnloadAllAtlas()
     std::vector<std::string> paths;
     for (auto& [path, atlas] : State().atlasDic)
         paths.push_back(path);
-    return std::make_unique<UnloadRoutine>(std::move(paths));
-}
-
-bool AtlasManager::UnloadRoutine::MoveNext(engine::Yield& out) {
-    AtlasState& s = State();
-    while (_next < _paths.size()) {
-        const std::string& path = _paths[_next++];
+    return std::make_unique<UnloadRoutine>(std::move(paths), [](const std::string& path) {
+        AtlasState& s = State();
         auto it = s.atlasDic.find(path);
-        if (it == s.atlasDic.end()) continue;
+        if (it == s.atlasDic.end()) return false;
         engine::SpriteAtlas::Unload(path);
         s.atlasDic.erase(it);
         std::erase_if(s.spriteDic, [&](const auto& entry) { return entry.first.starts_with(path); });
-        out = engine::Yield::Frame();
         return true;
-    }
-    return false;
+    });
 }
 
 bool AtlasManager::IsAtlasCached(std::string_view path) {

@@ -15,6 +15,7 @@
 #include "engine/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "framework/res/StepwiseUnload.h"
 
 namespace quorin {
 
@@ -39,15 +40,7 @@ public:
     // unloads the next path still cached together with its cached sprites and waits one step; it
     // ends after the last path. Run it on a routine or a StepTask
     // (StepTask::Pop()->Delay(AtlasManager::AsyncUnloadAllAtlas())).
-    class UnloadRoutine final : public engine::StepSequence {
-    public:
-        explicit UnloadRoutine(std::vector<std::string> paths) : _paths(std::move(paths)) {}
-        bool MoveNext(engine::Yield& out) override;
-
-    private:
-        std::vector<std::string> _paths;
-        std::size_t _next = 0;
-    };
+    using UnloadRoutine = StepwiseUnload;
     static std::unique_ptr<UnloadRoutine> AsyncUnloadAllAtlas();
 
     // The caches, for inspection.
