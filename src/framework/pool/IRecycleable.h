@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "framework/pool/IPool.h"
 
@@ -35,5 +36,19 @@ private:
     IPool<>* _owner = nullptr;  // the pool whose memory holds a plain item
     std::size_t _ownedIndex = 0;
 };
+
+// Runs the one-shot return callbacks once each. Callbacks registered while they run belong to the
+// next use; the list keeps its capacity, so steady pool traffic does not allocate.
+inline void RunRecycleCallbacks(std::vector<std::function<void()>>& onRecycle) {
+    if (onRecycle.empty()) return;
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(onRecycle);
+    for (auto& callback : callbacks)
+        if (callback) callback();
+    if (onRecycle.empty()) {
+        callbacks.clear();
+        onRecycle.swap(callbacks);
+    }
+}
 
 }  // namespace quorin

@@ -5,15 +5,7 @@
 namespace quorin {
 
 void NodeRecycleItem::OnRecycle() {
-    if (_onRecycle.empty()) return;
-    std::vector<std::function<void()>> callbacks;
-    callbacks.swap(_onRecycle);
-    for (auto& callback : callbacks)
-        if (callback) callback();
-    if (_onRecycle.empty()) {
-        callbacks.clear();
-        _onRecycle.swap(callbacks);
-    }
+    RunRecycleCallbacks(_onRecycle);
 }
 
 void NodeRecycleItem::Destroy() {
