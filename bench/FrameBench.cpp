@@ -12,7 +12,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"

@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/CountInfo.h"
-#include "data/DeviceInfo.h"
-#include "data/ResUpInfo.h"
-#include "data/SerializeUtil.h"
-#include "data/SettingInfo.h"
+#include "data/records/CountInfo.h"
+#include "data/records/DeviceInfo.h"
+#include "data/records/ResUpInfo.h"
+#include "data/serialization/SerializeUtil.h"
+#include "data/records/SettingInfo.h"
 
 using namespace torqly;
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <span>
 
-#include "data/CountInfo.h"
-#include "data/DeviceInfo.h"
-#include "data/ResUpInfo.h"
-#include "data/SerializeUtil.h"
-#include "data/SettingInfo.h"
+#include "data/records/CountInfo.h"
+#include "data/records/DeviceInfo.h"
+#include "data/records/ResUpInfo.h"
+#include "data/serialization/SerializeUtil.h"
+#include "data/records/SettingInfo.h"
 
 namespace {
 

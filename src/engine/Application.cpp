@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Scene.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Object.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/res/Template.h"

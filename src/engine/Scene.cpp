@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <set>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "rules/TQCatalogCodec.h"
 
 namespace torqly {

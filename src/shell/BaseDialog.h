@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Object.h"
 #include "engine/tween/AnimationCurve.h"
 #include "framework/ui/Dialog.h"

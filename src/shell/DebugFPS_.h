@@ -4,7 +4,7 @@
 // over windows of 0.2 s and shows it with one decimal in a label near the top-left corner.
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Object.h"
 
 namespace engine {

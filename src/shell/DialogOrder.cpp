@@ -1,6 +1,6 @@
 #include "shell/DialogOrder.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace torqly {
 

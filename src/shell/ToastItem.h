@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Object.h"
 #include "framework/pool/NodeRecycleItem.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "RulesFixtures.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "rules/TQConfig.h"
 #include "rules/TQConst.h"
 #include "rules/TQGlassColor.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RulesFixtures.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "platform/Codec.h"
 #include "rules/TQCatalogCodec.h"
 #include "support/TempDir.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioSystem.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"

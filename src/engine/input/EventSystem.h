@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 union SDL_Event;
 

@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 #include <curl/curl.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 
 class b2Body;
 class b2Fixture;

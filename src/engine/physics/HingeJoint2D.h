@@ -8,7 +8,7 @@
 // anchor is now, and writes it back to the field. Fields are picked up before the next step.
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Object.h"
 
 class b2Body;

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine::physicsjson {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Object.h"
 #include "engine/physics/Physics2D.h"
 

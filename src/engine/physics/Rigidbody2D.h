@@ -9,7 +9,7 @@
 // force tuned for a metre-scale world keeps its feel).
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 
 class b2Body;
 

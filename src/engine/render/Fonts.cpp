@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

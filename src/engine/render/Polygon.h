@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

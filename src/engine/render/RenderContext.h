@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

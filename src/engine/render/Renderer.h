@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {

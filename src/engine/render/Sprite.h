@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderContext.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/Application.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/EventPump.h"
 
 namespace engine {

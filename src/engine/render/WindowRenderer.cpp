@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/Window.h"
 
 namespace engine {

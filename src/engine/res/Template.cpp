@@ -7,7 +7,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Layers.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Object.h"
 #include "engine/tween/Tween.h"
 

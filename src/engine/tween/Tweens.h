@@ -15,7 +15,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"

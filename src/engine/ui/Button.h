@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Graphic.h"
 

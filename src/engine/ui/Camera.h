@@ -3,7 +3,7 @@
 // the centre of the screen, y up) and back. The canvas scaler sets the scale factor from the
 // screen size; everything drawn and every pointer goes through this one mapping.
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 // Template properties: "referenceResolution" ([w, h]), "matchWidthOrHeight" (0..1).
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

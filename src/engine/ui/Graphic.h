@@ -3,7 +3,7 @@
 // goes through the RenderContext the renderer passes in.
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/render/Polygon.h"
 #include "engine/render/RenderContext.h"

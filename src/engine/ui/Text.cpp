@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Fonts.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/loop/Timer.h"

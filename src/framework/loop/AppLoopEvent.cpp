@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 
 namespace quorin {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "framework/loop/TimerExecutor.h"
 #include "framework/pool/ObjectPool.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Time.h"
 #include "framework/loop/Timer.h"
 

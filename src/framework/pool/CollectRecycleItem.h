@@ -7,7 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "framework/pool/ObjectRecycleItem.h"
 #include "framework/pool/TypeName.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace quorin {
 namespace {

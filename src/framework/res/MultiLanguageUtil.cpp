@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/Resources.h"
 #include "framework/util/Utf8.h"
 

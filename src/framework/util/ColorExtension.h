@@ -1,7 +1,7 @@
 #pragma once
 // Colour arithmetic on engine colours (four floats r, g, b, a): one-channel copies, fades, blends.
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace quorin {
 

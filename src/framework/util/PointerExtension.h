@@ -2,7 +2,7 @@
 // Whether the pointer is over the UI (a ray-cast target), so that world taps under a dialog or a
 // button can be ignored.
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Node.h"
 
 namespace quorin {

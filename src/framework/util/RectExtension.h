@@ -1,7 +1,7 @@
 #pragma once
 // Conveniences on rectangle transforms (every node carries one). Positions are world canvas units.
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Node.h"
 
 namespace quorin {

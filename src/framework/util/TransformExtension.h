@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/Node.h"
 
 namespace quorin {

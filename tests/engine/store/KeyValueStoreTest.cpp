@@ -1,6 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,72 @@
+#pragma once
+// The four player records, loaded once for the whole run and saved on a timer (CountInfo 5 s after
+// first use, then every 60 s), at every pause, focus change and quit (all four), and by the writers
+// that call a record's Save. Main thread only.
+
+#include <array>
+#include <memory>
+#include <type_traits>
+
+#include "data/records/CountInfo.h"
+#include "data/records/DeviceInfo.h"
+#include "data/records/ResUpInfo.h"
+#include "data/records/SettingInfo.h"
+
+namespace torqly {
+
+class PlayerData {
+public:
+    static CountInfo& countInfo() { return *Get().countInfo; }
+    static DeviceInfo& deviceInfo() { return *Get().deviceInfo; }
+    static ResUpInfo& resUpInfo() { return *Get().resUpInfo; }
+    static SettingInfo& settingInfo() { return *Get().settingInfo; }
+    // countInfo, deviceInfo, resUpInfo, settingInfo: the order saves go in.
+    static const std::array<PlayerDataInfo*, 4>& allInfos() { return Get().allInfos; }
+
+    // Saves every record, then flushes the store. False when a save or the flush failed (logged).
+    static bool SaveAll();
+
+    // Replaces the record of class T by a fresh one, written at once.
+    template <class T>
+    static void Clear();
+
+    static bool isLoaded() { return Slot() != nullptr; }
+    // Drops the records and stops the save points (tests, and tools that reopen a data folder).
+    static void Reset();
+
+private:
+    struct State {
+        std::unique_ptr<CountInfo> countInfo;
+        std::unique_ptr<DeviceInfo> deviceInfo;
+        std::unique_ptr<ResUpInfo> resUpInfo;
+        std::unique_ptr<SettingInfo> settingInfo;
+        std::array<PlayerDataInfo*, 4> allInfos{};
+        std::array<int, 3> appLoopHandles{};  // pause, focus, quit steps
+        bool timerStarted = false;
+        ~State();
+    };
+    static std::unique_ptr<State>& Slot();
+    static State& Get();
+    static void StartSavePoints(State& state);
+    static bool AutoSave();
+    static bool Flush();
+};
+
+template <class T>
+void PlayerData::Clear() {
+    State& s = Get();
+    auto fresh = PlayerDataInfo::New<T>();
+    T* raw = fresh.get();
+    if constexpr (std::is_same_v<T, CountInfo>) {
+        s.countInfo = std::move(fresh), s.allInfos[0] = raw;
+    } else if constexpr (std::is_same_v<T, DeviceInfo>) {
+        s.deviceInfo = std::move(fresh), s.allInfos[1] = raw;
+    } else if constexpr (std::is_same_v<T, ResUpInfo>) {
+        s.resUpInfo = std::move(fresh), s.allInfos[2] = raw;
+    } else {
+        static_assert(std::is_same_v<T, SettingInfo>, "PlayerData holds four record classes");
+        s.settingInfo = std::move(fresh), s.allInfos[3] = raw;
+    }
+}
+
+}  // namespace torqly

@@ -1,0 +1,77 @@
+#pragma once
+// Internal to SerializeUtil: the [MS-NRBF] record codes and the graph writer and reader.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "data/serialization/Serializable.h"
+#include "platform/Codec.h"
+
+namespace torqly::nrbf {
+
+enum RecordType : std::uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+};
+
+enum BinaryType : std::uint8_t {
+    BtPrimitive = 0,
+    BtString = 1,
+    BtObject = 2,
+    BtSystemClass = 3,
+    BtClass = 4,
+    BtObjectArray = 5,
+    BtStringArray = 6,
+    BtPrimitiveArray = 7,
+};
+
+enum PrimitiveType : std::uint8_t {
+    PtBoolean = 1,
+    PtByte = 2,
+    PtChar = 3,
+    PtDecimal = 5,
+    PtDouble = 6,
+    PtInt16 = 7,
+    PtInt32 = 8,
+    PtInt64 = 9,
+    PtSByte = 10,
+    PtSingle = 11,
+    PtTimeSpan = 12,
+    PtDateTime = 13,
+    PtUInt16 = 14,
+    PtUInt32 = 15,
+    PtUInt64 = 16,
+    PtNull = 17,
+    PtString = 18,
+};
+
+// The library our record classes live in, and the core library's List<string>.
+inline constexpr std::string_view RECORD_LIBRARY =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view RECORD_LIBRARY_NAME = "Assembly-CSharp";
+inline constexpr std::string_view STRING_LIST_CLASS =
+    "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, "
+    "PublicKeyToken=b77a5c561934e089]]";
+
+platform::Bytes WriteGraph(const Serializable& root);
+// False when the graph has no root object; throws SerializeError / InvalidCastError.
+bool ReadGraph(std::span<const std::uint8_t> data, Serializable& out);
+
+}  // namespace torqly::nrbf

@@ -1,0 +1,299 @@
+// Writes an object graph the way the .NET BinaryFormatter does for our record shapes, so the bytes
+// are equal: object ids from one counter in the order the formatter meets objects, nested objects
+// referenced from their parent and written after it in first-in first-out order, one BinaryLibrary
+// before the first class of a library, full metadata for the first object of a class and
+// ClassWithId for the next ones, List<string> with .NET's capacity and its shared empty array.
+
+#include <deque>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "data/serialization/DataError.h"
+#include "data/serialization/Nrbf.h"
+
+namespace torqly::nrbf {
+namespace {
+
+using platform::Bytes;
+
+// .NET's List<T>.Add grows the backing array 0, 4, 8, 16...
+std::int32_t ListCapacity(std::size_t size) {
+    if (size == 0) return 0;
+    std::size_t cap = 4;
+    while (cap < size)
+        cap *= 2;
+    if (cap > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw SerializeError("list too long to serialize");
+    return static_cast<std::int32_t>(cap);
+}
+
+class Writer {
+public:
+    Bytes Run(const Serializable& root) {
+        std::int32_t rootId = NewId();
+        U8(SerializedStreamHeader);
+        I32(rootId);
+        I32(-1);  // no headers
+        I32(1);   // major version
+        I32(0);   // minor version
+        _queue.push_back({Item::Record, &root, nullptr, rootId});
+        while (!_queue.empty()) {
+            Item item = _queue.front();
+            _queue.pop_front();
+            switch (item.kind) {
+                case Item::Record:
+                    WriteRecord(*item.record, item.id);
+                    break;
+                case Item::List:
+                    WriteList(*item.list, item.id);
+                    break;
+                case Item::Array:
+                    WriteArray(*item.list, item.id);
+                    break;
+            }
+        }
+        U8(MessageEnd);
+        return std::move(_out);
+    }
+
+private:
+    struct Item {
+        enum Kind { Record, List, Array } kind;
+        const Serializable* record;
+        const std::vector<std::string>* list;
+        std::int32_t id;
+    };
+
+    std::int32_t NewId() {
+        _lastWasEmptyArray = false;
+        return _nextId++;
+    }
+
+    void U8(std::uint8_t v) { _out.push_back(v); }
+    void I32(std::int32_t v) {
+        auto u = static_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            _out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    }
+    void I64(std::int64_t v) {
+        auto u = static_cast<std::uint64_t>(v);
+        for (int i = 0; i < 8; ++i)
+            _out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    }
+    void Lps(std::string_view s) {
+        if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+            throw SerializeError("string too long to serialize");
+        auto n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7f;
+            n >>= 7;
+            if (n) b |= 0x80;
+            U8(b);
+        } while (n);
+        _out.insert(_out.end(), s.begin(), s.end());
+    }
+
+    void EnsureLibrary() {
+        if (_libraryId) return;
+        _libraryId = NewId();
+        U8(BinaryLibrary);
+        I32(_libraryId);
+        Lps(RECORD_LIBRARY);
+    }
+
+    // The first object of a class carries the metadata; later ones point at it.
+    bool WriteMetadataRef(std::string_view className, std::int32_t id) {
+        auto it = _metadata.find(className);
+        if (it == _metadata.end()) {
+            _metadata.emplace(className, id);
+            return false;
+        }
+        U8(ClassWithId);
+        I32(id);
+        I32(it->second);
+        return true;
+    }
+
+    void WriteRecord(const Serializable& obj, std::int32_t id) {
+        const RecordClass& rc = obj.Class();
+        // Libraries of the object and of its class-typed members come before its class record.
+        EnsureLibrary();
+        const std::vector<FieldInfo>& fields = rc.Fields();
+        if (!WriteMetadataRef(rc.Name(), id)) {
+            U8(ClassWithMembersAndTypes);
+            I32(id);
+            Lps(rc.Name());
+            I32(static_cast<std::int32_t>(fields.size()));
+            for (const FieldInfo& f : fields)
+                Lps(f.name);
+            for (const FieldInfo& f : fields) {
+                switch (f.type) {
+                    case FieldType::Bool:
+                    case FieldType::Int32:
+                    case FieldType::Int64:
+                        U8(BtPrimitive);
+                        break;
+                    case FieldType::Text:
+                        U8(BtString);
+                        break;
+                    case FieldType::TextList:
+                        U8(BtSystemClass);
+                        break;
+                    case FieldType::Record:
+                        U8(BtClass);
+                        break;
+                }
+            }
+            for (const FieldInfo& f : fields) {
+                switch (f.type) {
+                    case FieldType::Bool:
+                        U8(PtBoolean);
+                        break;
+                    case FieldType::Int32:
+                        U8(PtInt32);
+                        break;
+                    case FieldType::Int64:
+                        U8(PtInt64);
+                        break;
+                    case FieldType::Text:
+                        break;
+                    case FieldType::TextList:
+                        Lps(STRING_LIST_CLASS);
+                        break;
+                    case FieldType::Record:
+                        Lps(f.recordClass->Name());
+                        I32(_libraryId);
+                        break;
+                }
+            }
+            I32(_libraryId);
+        }
+        for (const FieldInfo& f : fields) {
+            switch (f.type) {
+                case FieldType::Bool:
+                    U8(f.Ref<bool>(obj) ? 1 : 0);
+                    break;
+                case FieldType::Int32:
+                    I32(f.Ref<std::int32_t>(obj));
+                    break;
+                case FieldType::Int64:
+                    I64(f.Ref<std::int64_t>(obj));
+                    break;
+                case FieldType::Text:
+                    WriteString(f.Ref<Text>(obj));
+                    break;
+                case FieldType::TextList: {
+                    const TextList& list = f.Ref<TextList>(obj);
+                    if (!list) {
+                        U8(ObjectNull);
+                        break;
+                    }
+                    std::int32_t listId = NewId();
+                    U8(MemberReference);
+                    I32(listId);
+                    _queue.push_back({Item::List, nullptr, &*list, listId});
+                    break;
+                }
+                case FieldType::Record: {
+                    const Serializable* nested = f.getRecord(obj);
+                    if (!nested) {
+                        U8(ObjectNull);
+                        break;
+                    }
+                    std::int32_t nestedId = NewId();
+                    U8(MemberReference);
+                    I32(nestedId);
+                    _queue.push_back({Item::Record, nested, nullptr, nestedId});
+                    break;
+                }
+            }
+        }
+    }
+
+    void WriteString(const Text& text) {
+        if (!text) {
+            U8(ObjectNull);
+            return;
+        }
+        U8(BinaryObjectString);
+        I32(NewId());
+        Lps(*text);
+    }
+
+    void WriteList(const std::vector<std::string>& list, std::int32_t id) {
+        if (!WriteMetadataRef(STRING_LIST_CLASS, id)) {
+            U8(SystemClassWithMembersAndTypes);
+            I32(id);
+            Lps(STRING_LIST_CLASS);
+            I32(3);
+            Lps("_items");
+            Lps("_size");
+            Lps("_version");
+            U8(BtStringArray);
+            U8(BtPrimitive);
+            U8(BtPrimitive);
+            U8(PtInt32);
+            U8(PtInt32);
+        }
+        if (list.empty()) {
+            // Every empty list shares one empty array. Like .NET's id generator, a repeated look-up
+            // costs an id unless it is the very last object looked up.
+            if (!_emptyArrayId) {
+                _emptyArrayId = NewId();
+                _queue.push_back({Item::Array, nullptr, &list, *_emptyArrayId});
+            } else if (!_lastWasEmptyArray) {
+                ++_nextId;
+            }
+            _lastWasEmptyArray = true;
+            U8(MemberReference);
+            I32(*_emptyArrayId);
+        } else {
+            std::int32_t arrayId = NewId();
+            U8(MemberReference);
+            I32(arrayId);
+            _queue.push_back({Item::Array, nullptr, &list, arrayId});
+        }
+        auto size = static_cast<std::int32_t>(list.size());
+        I32(size);
+        I32(size);  // _version: one step per Add
+    }
+
+    void WriteArray(const std::vector<std::string>& list, std::int32_t id) {
+        std::int32_t capacity = ListCapacity(list.size());
+        U8(ArraySingleString);
+        I32(id);
+        I32(capacity);
+        for (const std::string& s : list) {
+            U8(BinaryObjectString);
+            I32(NewId());
+            Lps(s);
+        }
+        std::int32_t nulls = capacity - static_cast<std::int32_t>(list.size());
+        if (nulls == 1) {
+            U8(ObjectNull);
+        } else if (nulls > 1 && nulls < 256) {
+            U8(ObjectNullMultiple256);
+            U8(static_cast<std::uint8_t>(nulls));
+        } else if (nulls >= 256) {
+            U8(ObjectNullMultiple);
+            I32(nulls);
+        }
+    }
+
+    Bytes _out;
+    std::int32_t _nextId = 1;
+    std::int32_t _libraryId = 0;
+    std::map<std::string_view, std::int32_t, std::less<>> _metadata;  // class name -> first object id
+    std::optional<std::int32_t> _emptyArrayId;
+    bool _lastWasEmptyArray = false;
+    std::deque<Item> _queue;
+};
+
+}  // namespace
+
+Bytes WriteGraph(const Serializable& root) {
+    return Writer().Run(root);
+}
+
+}  // namespace torqly::nrbf

@@ -1,0 +1,72 @@
+#include "data/serialization/SerializeUtil.h"
+
+#include "data/serialization/Nrbf.h"
+
+namespace torqly {
+
+Bytes SerializeUtil::SerializeToBinary(const Serializable& obj, bool isEncryp) {
+    Bytes bytes = nrbf::WriteGraph(obj);
+    if (isEncryp) Scramble(bytes);
+    return bytes;
+}
+
+std::string SerializeUtil::SerializeToString(const Serializable& obj, bool isEncryp) {
+    return platform::Base64Encode(SerializeToBinary(obj, isEncryp));
+}
+
+bool SerializeUtil::DeserializeInto(std::span<const std::uint8_t> data, bool isDecryp, Serializable& out) {
+    if (data.size() > MAX_GRAPH_BYTES)
+        throw SerializeError("object graph too large: " + std::to_string(data.size()) + " bytes");
+    if (!isDecryp) return nrbf::ReadGraph(data, out);
+    Bytes plain(data.begin(), data.end());
+    Scramble(plain);
+    return nrbf::ReadGraph(plain, out);
+}
+
+bool SerializeUtil::DeserializeInto(std::string_view base64, bool isDecryp, Serializable& out) {
+    if (base64.size() / 4 * 3 > MAX_GRAPH_BYTES) throw SerializeError("object graph too large");
+    std::optional<Bytes> bytes = platform::Base64Decode(base64);
+    if (!bytes) throw SerializeError("not Base64 text");
+    if (isDecryp) Scramble(*bytes);
+    return nrbf::ReadGraph(*bytes, out);
+}
+
+void SerializeUtil::Scramble(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t& b : bytes)
+        b ^= MASK;
+}
+
+bool SerializeUtil::StoredEquals(const Serializable& a, const Serializable& b) {
+    const RecordClass& rc = a.Class();
+    if (&rc != &b.Class()) return false;
+    for (const FieldInfo& f : rc.Fields()) {
+        bool same = true;
+        switch (f.type) {
+            case FieldType::Bool:
+                same = f.Ref<bool>(a) == f.Ref<bool>(b);
+                break;
+            case FieldType::Int32:
+                same = f.Ref<std::int32_t>(a) == f.Ref<std::int32_t>(b);
+                break;
+            case FieldType::Int64:
+                same = f.Ref<std::int64_t>(a) == f.Ref<std::int64_t>(b);
+                break;
+            case FieldType::Text:
+                same = f.Ref<Text>(a) == f.Ref<Text>(b);
+                break;
+            case FieldType::TextList:
+                same = f.Ref<TextList>(a) == f.Ref<TextList>(b);
+                break;
+            case FieldType::Record: {
+                const Serializable* x = f.getRecord(a);
+                const Serializable* y = f.getRecord(b);
+                same = (!x && !y) || (x && y && StoredEquals(*x, *y));
+                break;
+            }
+        }
+        if (!same) return false;
+    }
+    return true;
+}
+
+}  // namespace torqly
