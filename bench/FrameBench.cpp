@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
-#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"

@@ -6,8 +6,8 @@
 #include "data/records/CountInfo.h"
 #include "data/records/DeviceInfo.h"
 #include "data/records/ResUpInfo.h"
-#include "data/serialization/SerializeUtil.h"
 #include "data/records/SettingInfo.h"
+#include "data/serialization/SerializeUtil.h"
 
 using namespace torqly;
 

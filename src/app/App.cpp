@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 #include "app/DemoScene.h"
+#include "core/Log.h"
 #include "data/records/PlayerData.h"
 #include "engine/AppEvents.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
-#include "core/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/input/EventSystem.h"

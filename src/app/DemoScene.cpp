@@ -1,7 +1,7 @@
 #include "app/DemoScene.h"
 
-#include "engine/ComponentRegistry.h"
 #include "core/Log.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"

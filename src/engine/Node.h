@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Component.h"
 #include "core/Math.h"
+#include "engine/Component.h"
 #include "engine/Object.h"
 
 namespace engine {

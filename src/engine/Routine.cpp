@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "core/Log.h"
+#include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
 

@@ -3,8 +3,8 @@
 // itself off and removes itself from its node. While showFps is set, it measures the frame rate
 // over windows of 0.2 s and shows it with one decimal in a label near the top-left corner.
 
-#include "engine/ComponentRegistry.h"
 #include "core/Math.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 
 namespace engine {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ComponentRegistry.h"
 #include "core/Math.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "framework/pool/NodeRecycleItem.h"
 

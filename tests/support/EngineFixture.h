@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
 #include "core/Log.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 

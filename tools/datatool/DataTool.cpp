@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/DeviceInfo.h"
 #include "data/records/RecordJson.h"
 #include "data/records/ResUpInfo.h"
-#include "data/serialization/SerializeUtil.h"
 #include "data/records/SettingInfo.h"
+#include "data/serialization/SerializeUtil.h"
 #include "engine/Application.h"
-#include "core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "core/Log.h"
 #include "data/serialization/SerializeUtil.h"
 #include "engine/Application.h"
-#include "core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace torqly {

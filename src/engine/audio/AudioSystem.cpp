@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "core/Log.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
 #include "core/Math.h"
+#include "engine/ComponentRegistry.h"
 
 class b2Body;
 class b2Fixture;

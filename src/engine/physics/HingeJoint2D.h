@@ -7,8 +7,8 @@
 // computes connectedAnchor when it (re)creates the joint, so that both anchors meet where the
 // anchor is now, and writes it back to the field. Fields are picked up before the next step.
 
-#include "engine/ComponentRegistry.h"
 #include "core/Math.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 
 class b2Body;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Engine.h"
 #include "core/Log.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"

@@ -8,8 +8,8 @@
 // degrees, mass in kilograms, forces in newtons and impulses in newton-seconds (metre-based, so a
 // force tuned for a metre-scale world keeps its feel).
 
-#include "engine/ComponentRegistry.h"
 #include "core/Math.h"
+#include "engine/ComponentRegistry.h"
 
 class b2Body;
 

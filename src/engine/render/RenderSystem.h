@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
 #include "core/Math.h"
+#include "engine/Application.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Application.h"
 #include "core/Log.h"
+#include "engine/Application.h"
 #include "engine/render/EventPump.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <exception>
 #include <limits>
 
+#include "core/Log.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Layers.h"
-#include "core/Log.h"
 #include "engine/Node.h"
 
 namespace engine {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
 #include "core/Math.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Graphic.h"
 

@@ -8,8 +8,8 @@
 //
 // Template properties: "referenceResolution" ([w, h]), "matchWidthOrHeight" (0..1).
 
-#include "engine/ComponentRegistry.h"
 #include "core/Math.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // Base of everything a canvas draws (images, texts). Owns no resources of the renderer: drawing
 // goes through the RenderContext the renderer passes in.
 
-#include "engine/ComponentRegistry.h"
 #include "core/Math.h"
+#include "engine/ComponentRegistry.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "framework/util/Log.h"
 
-#include "engine/Component.h"
 #include "core/Log.h"
+#include "engine/Component.h"
 #include "engine/Node.h"
 
 namespace quorin {

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "data/crypto/AESSetting.h"
 #include "core/Log.h"
+#include "data/crypto/AESSetting.h"
 #include "engine/Resources.h"
 #include "support/TempDir.h"
 
