@@ -4,8 +4,8 @@
 
 #include "engine/Application.h"
 #include "engine/render/EventPump.h"
-#include "engine/render/RenderTestFixture.h"
 #include "engine/render/Window.h"
+#include "support/RenderFixture.h"
 #include "support/TempDir.h"
 
 namespace rendertest {
