@@ -57,6 +57,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--screenshot") {
             const std::string* v = value("--screenshot");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file path";
+                return std::nullopt;
+            }
             cl.screenshot = *v;
         } else if (a == "--size") {
             const std::string* v = value("--size");
@@ -68,6 +72,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder path";
+                return std::nullopt;
+            }
             cl.dataDir = *v;
         } else {
             error = "unknown option '" + a + "'";
