@@ -80,6 +80,8 @@ void StartRules() {
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
+    // From here on a SIGTERM or SIGINT is a quit: the records are saved on the way out.
+    engine::Application::HandleQuitSignals();
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     RegisterComponents();
 

@@ -27,7 +27,8 @@ const char* CommandLineHelp() {
            "  --size WxH         screen size in pixels (default 720x1280)\n"
            "  --data-dir DIR     persistent data folder (default: $XDG_DATA_HOME/Torqly)\n"
            "  --demo             open the engine's sample scene instead of the game\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "SIGTERM and SIGINT (Ctrl-C) quit like closing the window: the records are saved first.\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
