@@ -85,6 +85,8 @@ void StartRules() {
 int RunApp(const CommandLine& cl) {
     engine::Application::SetProductName(AppInfo::ProductName);
     engine::Application::SetDataFolderName(AppInfo::DataFolderName);
+    // From here on a SIGTERM or SIGINT is a quit: the records are saved on the way out.
+    engine::Application::HandleQuitSignals();
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     RegisterComponents();
 

@@ -27,7 +27,8 @@ const char* CommandLineHelp() {
            "  --size WxH         screen size in pixels (default 720x1280)\n"
            "  --data-dir DIR     persistent data folder (default: $XDG_DATA_HOME/Torqly)\n"
            "  --demo             open the engine's sample scene instead of the game\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "SIGTERM and SIGINT (Ctrl-C) quit like closing the window: the records are saved first.\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -57,6 +58,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--screenshot") {
             const std::string* v = value("--screenshot");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file path";
+                return std::nullopt;
+            }
             cl.screenshot = *v;
         } else if (a == "--size") {
             const std::string* v = value("--size");
@@ -68,6 +73,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder path";
+                return std::nullopt;
+            }
             cl.dataDir = *v;
         } else {
             error = "unknown option '" + a + "'";

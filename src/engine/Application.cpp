@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include <SDL_hints.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -29,6 +31,27 @@ struct AppState {
 AppState& State() {
     static AppState state;
     return state;
+}
+
+// Written by the signal handler: lock-free, so setting it is async-signal-safe.
+std::atomic<bool> gQuitSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void OnQuitSignal(int sig) {
+    if (gQuitSignal.exchange(true)) {
+        // The quit in progress is stuck or too slow for whoever asks again: let the signal end us.
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+}
+
+void SetSignalHandlers(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 // The executable's file name: a fair product name for a program that never named itself.
@@ -129,10 +152,21 @@ void Application::Quit() {
     State().quit = true;
 }
 bool Application::quitRequested() {
-    return State().quit;
+    return State().quit || gQuitSignal;
 }
 void Application::ResetQuit() {
     State().quit = false;
+}
+
+void Application::HandleQuitSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    gQuitSignal = false;
+    SetSignalHandlers(&OnQuitSignal);
+}
+
+void Application::RestoreDefaultSignals() {
+    SetSignalHandlers(SIG_DFL);
+    gQuitSignal = false;
 }
 
 }  // namespace engine

@@ -32,8 +32,16 @@ public:
 
     // Asks the frame loop to stop after the current frame (it raises the quit event first).
     static void Quit();
+    // Quit was asked for, or a quit signal arrived since HandleQuitSignals.
     static bool quitRequested();
-    static void ResetQuit();  // tests and restarts
+    static void ResetQuit();  // tests and restarts; a caught signal stays
+
+    // SIGTERM and SIGINT become a quit request: the loop stops after its frame, the quit listeners run
+    // and the records are saved. A second signal while that quit runs ends the process at once. Also
+    // stops SDL from installing handlers of its own, so window and headless runs behave alike.
+    static void HandleQuitSignals();
+    // Back to the system's default handlers; forgets a caught signal (tests).
+    static void RestoreDefaultSignals();
 };
 
 }  // namespace engine

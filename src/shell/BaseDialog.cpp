@@ -1,8 +1,7 @@
 #include "shell/BaseDialog.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "framework/audio/AudioManager.h"
@@ -104,14 +103,9 @@ engine::Tween* BaseDialog::GetCloseAnimation() {
     return tween;
 }
 
-void BaseDialog::Load(const nlohmann::json& p) {
-    Dialog::Load(p);
-    closeBtnPath = p.value("closeBtn", closeBtnPath);
-}
-
-void BaseDialog::Save(nlohmann::json& p) const {
-    Dialog::Save(p);
-    if (!closeBtnPath.empty()) p["closeBtn"] = closeBtnPath;
+void BaseDialog::Properties(engine::PropertyArchive& a) {
+    Dialog::Properties(a);
+    a.OptionalProperty("closeBtn", closeBtnPath, std::string());
 }
 
 }  // namespace torqly

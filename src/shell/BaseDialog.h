@@ -49,8 +49,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 
     // Drops the shared curves (tests).
     static void ResetForTests();

@@ -1,8 +1,7 @@
 #include "framework/ui/Dialog.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -156,24 +155,14 @@ Dialog* Dialog::SetOnDestroy(DialogAction action) {
     return this;
 }
 
-void Dialog::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    isDestroyOnClose = p.value("isDestroyOnClose", isDestroyOnClose);
-    isUnloadTemplateOnShow = p.value("isUnloadTemplateOnShow", isUnloadTemplateOnShow);
-    isPlayOpenSound = p.value("isPlayOpenSound", isPlayOpenSound);
-    isPlayCloseSound = p.value("isPlayCloseSound", isPlayCloseSound);
-    isPlayOpenAnimation = p.value("isPlayOpenAnimation", isPlayOpenAnimation);
-    isPlayCloseAnimation = p.value("isPlayCloseAnimation", isPlayCloseAnimation);
-}
-
-void Dialog::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["isDestroyOnClose"] = isDestroyOnClose;
-    p["isUnloadTemplateOnShow"] = isUnloadTemplateOnShow;
-    p["isPlayOpenSound"] = isPlayOpenSound;
-    p["isPlayCloseSound"] = isPlayCloseSound;
-    p["isPlayOpenAnimation"] = isPlayOpenAnimation;
-    p["isPlayCloseAnimation"] = isPlayCloseAnimation;
+void Dialog::Properties(engine::PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("isDestroyOnClose", isDestroyOnClose);
+    a.Property("isUnloadTemplateOnShow", isUnloadTemplateOnShow);
+    a.Property("isPlayOpenSound", isPlayOpenSound);
+    a.Property("isPlayCloseSound", isPlayCloseSound);
+    a.Property("isPlayOpenAnimation", isPlayOpenAnimation);
+    a.Property("isPlayCloseAnimation", isPlayCloseAnimation);
 }
 
 const char* ToString(Dialog::DialogStatus status) {

@@ -85,8 +85,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 
 protected:
     virtual void PlayOpenSound() {}
