@@ -203,6 +203,9 @@ TEST_F(SequenceTest, LevelBatches) {
     EXPECT_THROW(TQSequenceLevel(1, 999), TQConfigNotFound);
     TQConfig::Init(TQConfigBean{std::nullopt, std::vector<TQ_Level>{{500, {1, 4444}, 6}}});
     EXPECT_THROW(TQSequenceLevel(1, 500), TQConfigNotFound);
+    // A store filled without the load check: a huge hole count is refused before any box is made.
+    TQConfig::Init(TQConfigBean{std::nullopt, std::vector<TQ_Level>{{501, {1}, 2147483646}}});
+    EXPECT_THROW(TQSequenceLevel(1, 501), std::invalid_argument);
 }
 
 TEST_F(SequenceTest, SetNextBoxColorSwapsTheFirstMatchToTheFront) {
