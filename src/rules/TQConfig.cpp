@@ -52,9 +52,13 @@ void TQConfig::Init(std::optional<std::string_view> floorText, std::optional<std
 
 CatalogUnusable::CatalogUnusable(std::vector<std::string> problems)
     : CatalogError([&] {
+          // The first few name the fault; the log has every line.
+          constexpr std::size_t SHOWN = 5;
           std::string message = "the catalogue set cannot be played: ";
-          for (std::size_t i = 0; i < problems.size(); ++i)
+          for (std::size_t i = 0; i < problems.size() && i < SHOWN; ++i)
               message += (i ? "; " : "") + problems[i];
+          if (problems.size() > SHOWN)
+              message += "; and " + std::to_string(problems.size() - SHOWN) + " more";
           return message;
       }()),
       _problems(std::move(problems)) {}
