@@ -26,7 +26,8 @@ public:
     // Saves every record, then flushes the store. False when a save or the flush failed (logged).
     static bool SaveAll();
 
-    // Replaces the record of class T by a fresh one, written at once.
+    // Replaces the contents of the record of class T by a fresh record's, written at once. The record
+    // object itself stays, so references to it remain valid.
     template <class T>
     static void Clear();
 
@@ -55,18 +56,19 @@ private:
 template <class T>
 void PlayerData::Clear() {
     State& s = Get();
-    auto fresh = PlayerDataInfo::New<T>();
-    T* raw = fresh.get();
+    T* kept = nullptr;
     if constexpr (std::is_same_v<T, CountInfo>) {
-        s.countInfo = std::move(fresh), s.allInfos[0] = raw;
+        kept = s.countInfo.get();
     } else if constexpr (std::is_same_v<T, DeviceInfo>) {
-        s.deviceInfo = std::move(fresh), s.allInfos[1] = raw;
+        kept = s.deviceInfo.get();
     } else if constexpr (std::is_same_v<T, ResUpInfo>) {
-        s.resUpInfo = std::move(fresh), s.allInfos[2] = raw;
+        kept = s.resUpInfo.get();
     } else {
         static_assert(std::is_same_v<T, SettingInfo>, "PlayerData holds four record classes");
-        s.settingInfo = std::move(fresh), s.allInfos[3] = raw;
+        kept = s.settingInfo.get();
     }
+    // The record object stays: references taken earlier see the fresh contents.
+    *kept = std::move(*PlayerDataInfo::New<T>());
 }
 
 }  // namespace torqly

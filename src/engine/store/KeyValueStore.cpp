@@ -274,6 +274,13 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
 }
 
+std::vector<std::string> KeyValueStore::Keys(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = _values.lower_bound(prefix); it != _values.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 bool KeyValueStore::Flush() {
     if (_dirty.empty()) return true;
     std::string count = std::to_string(_dirty.size());

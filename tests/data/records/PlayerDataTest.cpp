@@ -87,9 +87,21 @@ TEST_F(PlayerDataTest, UnreadableRecordIsReplacedAndItsTextKeptAside) {
     store().SetString("PDI_SettingInfo", good);
     EXPECT_EQ(PlayerData::countInfo().launchTime, 0);
     EXPECT_EQ(log.CountContaining("[PlayerDataInfo] [Load] error: key:PDI_CountInfo, "), 1);
-    EXPECT_EQ(store().GetString(PlayerDataInfo::KeyAside("PDI_CountInfo")), "not an object graph!");
+    auto aside = PlayerDataInfo::AsideKeys(store(), "PDI_CountInfo");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(aside[0].starts_with("PDI_CountInfo.bad.")) << aside[0];
+    EXPECT_EQ(store().GetString(aside[0]), "not an object graph!");
     EXPECT_NE(store().GetString("PDI_CountInfo"), "not an object graph!") << "a fresh record was written";
-    EXPECT_FALSE(store().HasKey(PlayerDataInfo::KeyAside("PDI_SettingInfo")));
+    EXPECT_TRUE(PlayerDataInfo::AsideKeys(store(), "PDI_SettingInfo").empty());
+
+    // A second unreadable text, in the same second, keeps the first copy.
+    store().SetString("PDI_CountInfo", "second damage");
+    PlayerData::Reset();
+    PlayerData::countInfo();
+    aside = PlayerDataInfo::AsideKeys(store(), "PDI_CountInfo");
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(store().GetString(aside[0]), "not an object graph!");
+    EXPECT_EQ(store().GetString(aside[1]), "second damage");
 }
 
 TEST_F(PlayerDataTest, CountInfoAutoSavesAfterFiveSecondsThenEveryMinute) {
@@ -138,11 +150,13 @@ TEST_F(PlayerDataTest, PauseFocusAndQuitSaveEveryRecord) {
 }
 
 TEST_F(PlayerDataTest, ClearReplacesTheRecordEverywhere) {
-    PlayerData::countInfo().historyMaxScore = 900;
+    CountInfo& held = PlayerData::countInfo();  // taken before the clear, as a screen would
+    held.historyMaxScore = 900;
     PlayerData::SaveAll();
     PlayerData::Clear<CountInfo>();
-    EXPECT_EQ(PlayerData::countInfo().historyMaxScore, 0);
-    EXPECT_EQ(PlayerData::allInfos()[0], &PlayerData::countInfo());
+    EXPECT_EQ(&PlayerData::countInfo(), &held);
+    EXPECT_EQ(held.historyMaxScore, 0);
+    EXPECT_EQ(PlayerData::allInfos()[0], &held);
     EXPECT_EQ(StoredCount().historyMaxScore, 0);
 }
 
