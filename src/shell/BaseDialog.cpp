@@ -13,6 +13,7 @@ namespace {
 
 struct Shared {
     std::shared_ptr<const engine::AnimationCurve> curveOpen, curveClose;
+    bool openRead = false, closeRead = false;  // read once, found or not
 };
 
 Shared& State() {
@@ -21,9 +22,10 @@ Shared& State() {
 }
 
 std::shared_ptr<const engine::AnimationCurve> LoadShared(std::shared_ptr<const engine::AnimationCurve>& slot,
-                                                         std::string_view path) {
-    if (!slot) {
-        // A missing asset has been logged; the dialog then animates with the plain ease of its tween.
+                                                         bool& read, std::string_view path) {
+    if (!read) {
+        // A missing asset is logged once; the dialogs then animate with the plain ease of their tween.
+        read = true;
         if (auto curve = AnimationCurveObj::LoadCurveAndRelease(path))
             slot = std::make_shared<const engine::AnimationCurve>(std::move(*curve));
     }
@@ -33,11 +35,11 @@ std::shared_ptr<const engine::AnimationCurve> LoadShared(std::shared_ptr<const e
 }  // namespace
 
 std::shared_ptr<const engine::AnimationCurve> BaseDialog::curveOpen() {
-    return LoadShared(State().curveOpen, CURVE_OPEN);
+    return LoadShared(State().curveOpen, State().openRead, CURVE_OPEN);
 }
 
 std::shared_ptr<const engine::AnimationCurve> BaseDialog::curveClose() {
-    return LoadShared(State().curveClose, CURVE_CLOSE);
+    return LoadShared(State().curveClose, State().closeRead, CURVE_CLOSE);
 }
 
 void BaseDialog::ResetForTests() {

@@ -123,35 +123,35 @@ bool Dialog::IsOpened() const {
 }
 
 Dialog* Dialog::SetOnOpen(Action action) {
-    _onOpened.Add(std::move(action));
+    _onOpened.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnOpend(DialogAction action) {
-    _onDialogOpened.Add(std::move(action));
+    _onDialogOpened.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnClose(Action action) {
-    _onClose.Add(std::move(action));
+    _onClose.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnClose(DialogAction action) {
-    _onDialogClose.Add(std::move(action));
+    _onDialogClose.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnDisable(Action action) {
-    _onDisable.Add(std::move(action));
+    _onDisable.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnDisable(DialogAction action) {
-    _onDialogDisable.Add(std::move(action));
+    _onDialogDisable.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnDestroy(Action action) {
-    _onDestroy.Add(std::move(action));
+    _onDestroy.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnDestroy(DialogAction action) {
-    _onDialogDestroy.Add(std::move(action));
+    _onDialogDestroy.Append(std::move(action));
     return this;
 }
 

@@ -7,9 +7,11 @@
 #include <cctype>
 
 #include "data/serialization/SerializeUtil.h"
+#include "engine/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/Framework.h"
 #include "framework/loop/AppLoopEvent.h"
+#include "framework/loop/Timer.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -147,6 +149,33 @@ TEST_F(PlayerDataTest, PauseFocusAndQuitSaveEveryRecord) {
                                                    true, stored));
         EXPECT_EQ(stored.isMusicOff, music) << c.name;
     }
+}
+
+TEST_F(PlayerDataTest, FirstUseBeforeASceneStillSavesAndStartsTheTimerOnceOneExists) {
+    engine::Scene* scene = engine::Scene::Active();
+    engine::Scene::SetActive(nullptr);  // as in a start-up that reads the records before its scene
+    PlayerData::settingInfo().isMusicOff = true;
+    EXPECT_EQ(log.CountContaining("[PlayerData] no scene to run the auto-save timer yet"), 1);
+    quorin::AppLoopEvent::OnApplicationQuit();
+    SettingInfo stored;
+    ASSERT_TRUE(
+        SerializeUtil::DeserializeInto(std::string_view(store().GetString("PDI_SettingInfo")), true, stored));
+    EXPECT_TRUE(stored.isMusicOff) << "the quit save was registered";
+    EXPECT_EQ(store().PendingCount(), 0u);
+
+    engine::Scene::SetActive(scene);
+    quorin::Framework::Init();
+    Frame();
+    ASSERT_NE(quorin::Timer::GetTimer("PlayerData.AutoSave"), nullptr) << "started with the first frame";
+    PlayerData::countInfo().launchTime = 7;
+    Advance(5.1);
+    EXPECT_EQ(StoredCount().launchTime, 7);
+
+    // Stopped from elsewhere, the timer comes back at the next frame, and the log says so.
+    quorin::Timer::Stop("PlayerData.AutoSave");
+    Frame();
+    EXPECT_NE(quorin::Timer::GetTimer("PlayerData.AutoSave"), nullptr);
+    EXPECT_TRUE(log.Contains("[PlayerData] the auto-save timer was stopped; it starts again"));
 }
 
 TEST_F(PlayerDataTest, ClearReplacesTheRecordEverywhere) {
