@@ -7,6 +7,8 @@
 #include "framework/loop/EventManager.h"
 #include "framework/loop/Loom.h"
 #include "framework/loop/Timer.h"
+#include "framework/net/NetworkWait.h"
+#include "framework/net/RequestKit.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/pool/ObjectPoolRoot.h"
 #include "framework/pool/PoolArena.h"
@@ -30,6 +32,8 @@ void Framework::ResetForTests() {
     AppLoopEvent::ResetForTests();
     EventManager::ResetForTests();
     Timer::ResetForTests();
+    RequestKit::ResetDefault();
+    NetworkWait::ResetForTests();
     NodeFactory::Reset();
     ObjectPoolRoot::ResetForTests();
     PoolArena::Reset();

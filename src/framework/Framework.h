@@ -8,8 +8,8 @@ public:
     // Creates the app-loop hub and the main-thread queue (run once after the engine exists).
     static void Init();
     // Forgets every class-wide service: routines, pools and their items, queues, callback lists,
-    // timer settings, the node factory, the audio manager, the dialog manager and the dialog root.
-    // Nothing taken from a pool may be used afterwards.
+    // timer settings, the shared request kit and the network wait, the node factory, the audio manager,
+    // the dialog manager and the dialog root. Nothing taken from a pool may be used afterwards.
     static void ResetForTests();
 };
 
