@@ -77,7 +77,9 @@ std::optional<TextTable> CsvUtil::LoadCsv(std::string_view csvText) {
         const auto subject = reinterpret_cast<PCRE2_SPTR>(line.data());
         PCRE2_SIZE start = 0;
         while (start <= line.size()) {
-            int rc = pcre2_match(code, subject, line.size(), start, 0, match.get(), nullptr);
+            // The text is well-formed UTF-8 and every start is a character boundary: checking the
+            // line again on each cell would make long lines quadratic.
+            int rc = pcre2_match(code, subject, line.size(), start, PCRE2_NO_UTF_CHECK, match.get(), nullptr);
             if (rc == PCRE2_ERROR_NOMATCH) break;
             if (rc < 0) {
                 Log::W("CsvUtil", "config parse error! " + ErrorMessage(rc));
