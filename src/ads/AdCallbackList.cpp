@@ -7,10 +7,6 @@
 
 namespace torqly {
 
-int AdCallbackList::Add(std::function<void()> step) {
-    return _list.Add([step = std::move(step)] { RunGuarded("AdNtf", step); });
-}
-
 void RunGuarded(const char* tag, const std::function<void()>& step) {
     if (!step) return;
     try {

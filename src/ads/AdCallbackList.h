@@ -3,6 +3,7 @@
 // that throws is logged and the steps after it still run, so an ad close is never lost.
 
 #include <functional>
+#include <utility>
 
 #include "framework/loop/CallbackList.h"
 
@@ -10,16 +11,15 @@ namespace torqly {
 
 class AdCallbackList {
 public:
-    // Returns the id that removes the step again.
-    int Add(std::function<void()> step);
-    void Remove(int id) { _list.Remove(id); }
+    // The step stays until Clear: a listener's lists last for one showing.
+    void Add(std::function<void()> step) { _list.Append(std::move(step)); }
     void Clear() { _list.Clear(); }
     bool empty() const { return _list.empty(); }
     int count() const { return _list.count(); }
     void Invoke() { _list.Invoke(); }
 
 private:
-    quorin::CallbackList<> _list;
+    quorin::CallbackList<> _list{"AdNtf"};
 };
 
 // Runs step, logging what it throws under the tag; for queued steps and listener calls.

@@ -9,9 +9,11 @@
 #include "framework/loop/Timer.h"
 #include "framework/net/NetworkWait.h"
 #include "framework/net/RequestKit.h"
+#include "framework/net/NetTimeUtil.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/pool/ObjectPoolRoot.h"
 #include "framework/pool/PoolArena.h"
+#include "framework/res/ConfigHelper.h"
 #include "framework/ui/DialogManager.h"
 #include "framework/ui/DialogRoot.h"
 
@@ -37,6 +39,8 @@ void Framework::ResetForTests() {
     NodeFactory::Reset();
     ObjectPoolRoot::ResetForTests();
     PoolArena::Reset();
+    NetTimeUtil::ResetForTests();
+    ConfigHelper::ResetForTests();
 }
 
 }  // namespace quorin
