@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "data/records/PlayerData.h"
 #include "rules/G.h"
 #include "rules/TQCtrl.h"
 
@@ -46,16 +47,14 @@ std::vector<std::string> TQEnter::Hooks::Missing() const {
         if (!set) missing.emplace_back(name);
     };
     need(static_cast<bool>(initItemPools), "initItemPools");
-    need(static_cast<bool>(checkDayPass), "checkDayPass");
     need(static_cast<bool>(canShowInterstitial), "canShowInterstitial");
     need(static_cast<bool>(showInterstitial), "showInterstitial");
-    need(static_cast<bool>(countGameStart), "countGameStart");
-    need(static_cast<bool>(isGuideFinish), "isGuideFinish");
     need(static_cast<bool>(tickCount), "tickCount");
     need(static_cast<bool>(attachGameObjects), "attachGameObjects");
     need(static_cast<bool>(openGameScreen), "openGameScreen");
     need(static_cast<bool>(openGuide), "openGuide");
     need(static_cast<bool>(logGameStart), "logGameStart");
+    need(static_cast<bool>(freshTopScore), "freshTopScore");
     return missing;
 }
 
@@ -77,8 +76,8 @@ void TQEnter::ResetHooks() {
     GetHooks().reset();
 }
 
-bool TQEnter::IsGuideFinish() {
-    return RequireHooks().isGuideFinish();
+void TQEnter::FreshTopScore() {
+    if (auto& hooks = GetHooks()) hooks->freshTopScore();
 }
 
 std::int32_t TQEnter::DeviceTickCount() {
@@ -91,20 +90,22 @@ std::int32_t TQEnter::DeviceTickCount() {
 void TQEnter::StartNextGame() {
     const Hooks& hooks = RequireHooks();
     G& g = G::Get();
+    CountInfo& count = PlayerData::countInfo();
     hooks.initItemPools();
-    hooks.checkDayPass();
+    count.CheckDayPass();
     g.gameCountForAD += 1;
     if (g.gameCountForAD > AD_GAME_GAP && hooks.canShowInterstitial()) {
         hooks.showInterstitial();
         g.gameCountForAD = 1;
     }
     g.gameCountEndlessAfterLaunch += 1;
-    hooks.countGameStart();
+    count.gameEndlessTotal += 1;  // saved by the record's auto-save
+    count.gameEndlessCountToday += 1;
     // The tutorial game is the same for every player.
-    std::int32_t mission = hooks.isGuideFinish() ? hooks.tickCount() : 0;
+    std::int32_t mission = count.isGuideFinish ? hooks.tickCount() : 0;
     TQCtrl& ctrl = ReplaceController(hooks, mission);
     hooks.openGameScreen(ctrl);
-    if (!hooks.isGuideFinish()) hooks.openGuide();
+    if (!count.isGuideFinish) hooks.openGuide();
     hooks.logGameStart(ctrl);
 }
 

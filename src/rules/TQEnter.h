@@ -1,6 +1,7 @@
 #pragma once
-// The single place where a game begins. Its calls into other layers (pools, the player's counters,
-// ads, dialogs, analytics) go through one set of hooks that the start-up code installs once.
+// The single place where a game begins. It reads and counts on the player's record (PlayerData)
+// itself; its calls into higher layers (pools, ads, dialogs, analytics, the score display) go
+// through one set of hooks that the start-up code installs once.
 
 #include <cstdint>
 #include <functional>
@@ -16,16 +17,10 @@ public:
     struct Hooks {
         // TQItemPools.Init: makes sure the board's item pools exist.
         std::function<void()> initItemPools;
-        // CountInfo.CheckDayPass: a new calendar day restarts the per-day game count.
-        std::function<void()> checkDayPass;
         // ADMgr.IsCanShowAD(Interstitial).
         std::function<bool()> canShowInterstitial;
         // ADMgr.ShowAD(Interstitial, no listener, ADFrom.Interstitial); the game start does not wait.
         std::function<void()> showInterstitial;
-        // +1 to CountInfo.gameEndlessTotal and CountInfo.gameEndlessCountToday.
-        std::function<void()> countGameStart;
-        // CountInfo.isGuideFinish.
-        std::function<bool()> isGuideFinish;
         // Milliseconds since the device started, wrapped to signed 32 bits. Preset to the steady clock.
         std::function<std::int32_t()> tickCount = DeviceTickCount;
         // Gives a new controller its screw reserve and analytics record (owned by their layers).
@@ -36,6 +31,8 @@ public:
         std::function<void()> openGuide;
         // TQAnalytics.LogGameStart on the controller's record.
         std::function<void(TQCtrl&)> logGameStart;
+        // TopScore.Fresh() of the current game screen: the action of the keyed score refresh.
+        std::function<void()> freshTopScore;
 
         // Names of the members left empty.
         std::vector<std::string> Missing() const;
@@ -52,8 +49,8 @@ public:
     // Starts level 1 with a seed from the clock; the only way into level mode.
     static void Test();
 
-    // The tutorial state through the hooks; raises std::logic_error before SetHooks.
-    static bool IsGuideFinish();
+    // Refreshes the game screen's score display through the hooks; nothing before SetHooks.
+    static void FreshTopScore();
     // Interstitial pacing: start number after which an interstitial is tried.
     static constexpr std::int32_t AD_GAME_GAP = 5;
 

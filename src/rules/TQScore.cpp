@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "framework/loop/Timer.h"
 #include "rules/TQConst.h"
+#include "rules/TQEnter.h"
 
 namespace torqly {
 
@@ -11,7 +13,6 @@ namespace {
 
 struct Services {
     TQScore::Clock clock;
-    std::function<void()> refresher;
 };
 
 Services& GetServices() {
@@ -46,8 +47,12 @@ void TQScore::OnBoxFull() {
     totalScore += TQConst::SCORE_BOX;
 }
 
-void TQScore::OnScoreChange() {
-    if (const auto& refresh = GetServices().refresher) refresh();
+void TQScore::StartScoreRefresh() {
+    quorin::Timer::Pop()
+        ->SetKey(SCORE_REFRESH_KEY)
+        ->Delay(SCORE_REFRESH_DELAY)
+        ->Action([] { TQEnter::FreshTopScore(); })
+        ->Execute();
 }
 
 void TQScore::SetGameClock(Clock clock) {
@@ -57,10 +62,6 @@ void TQScore::SetGameClock(Clock clock) {
 float TQScore::GameTime() {
     const auto& clock = GetServices().clock;
     return clock ? clock() : SteadySeconds();
-}
-
-void TQScore::SetScoreChangeRefresher(std::function<void()> refresher) {
-    GetServices().refresher = std::move(refresher);
 }
 
 void TQScore::ResetServices() {

@@ -22,15 +22,19 @@ public:
     std::int32_t OnScrewInBox();
     void OnScrewInCache() { _combo = 0; }
     void OnBoxFull();
-    // Asks the game screen to refresh its score display (through the refresher set at start-up).
-    void OnScoreChange();
+    // Refreshes the game screen's score display 0.025 s from now on the timer keyed "OnScoreChange";
+    // a newer call replaces a waiting one, so a burst of changes refreshes once.
+    void OnScoreChange() { StartScoreRefresh(); }
     void Dispose() {}
 
     // The game clock new scores read. Until one is set, seconds of a steady clock since first use.
     static void SetGameClock(Clock clock);
     static float GameTime();
-    // Refreshes the score display; the board installs a keyed 0.025 s timer here. Unset: nothing to refresh.
-    static void SetScoreChangeRefresher(std::function<void()> refresher);
+    // The keyed refresh itself, also started by the score pop-ups when they arrive. Needs a scene to
+    // run the timers in (std::logic_error otherwise).
+    static constexpr const char* SCORE_REFRESH_KEY = "OnScoreChange";
+    static constexpr float SCORE_REFRESH_DELAY = 0.025f;  // seconds
+    static void StartScoreRefresh();
     // Back to the launch state; for tests.
     static void ResetServices();
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/records/PlayerData.h"
 #include "rules/ListExtension.h"
 #include "rules/TQConfig.h"
-#include "rules/TQEnter.h"
 
 namespace torqly {
 
@@ -19,7 +19,7 @@ std::string Describe(const TQ_Floor& floor) {
 }  // namespace
 
 TQSequenceEndless::TQSequenceEndless(std::int32_t mission)
-    : TQSequenceEndless(mission, TQEnter::IsGuideFinish()) {}
+    : TQSequenceEndless(mission, PlayerData::countInfo().isGuideFinish) {}
 
 TQSequenceEndless::TQSequenceEndless(std::int32_t mission, bool isGuideFinish) : TQSequenceBase(mission) {
     GetBoxSeq(20);

@@ -1,5 +1,8 @@
 #include "RulesFixtures.h"
 
+#include "data/records/CountInfo.h"
+#include "data/records/PlayerData.h"
+#include "engine/store/KeyValueStore.h"
 #include "rules/G.h"
 #include "rules/TQConfig.h"
 #include "rules/TQEnter.h"
@@ -42,6 +45,18 @@ void ResetRules() {
     torqly::TQEnter::ResetHooks();
     torqly::TQGlassColor::Reset();
     torqly::TQScore::ResetServices();
+}
+
+PlayerRecords::PlayerRecords() {
+    torqly::PlayerData::Reset();
+    engine::KeyValueStore::ResetDefault();
+    engine::KeyValueStore::OpenDefault(_dir.str());
+}
+
+PlayerRecords::~PlayerRecords() {
+    torqly::PlayerData::Reset();
+    torqly::CountInfo::SetDateSource(nullptr);
+    engine::KeyValueStore::ResetDefault();
 }
 
 }  // namespace rulestest

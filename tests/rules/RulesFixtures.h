@@ -6,6 +6,7 @@
 
 #include "rules/TQ_Floor.h"
 #include "rules/TQ_Level.h"
+#include "support/TempDir.h"
 
 namespace rulestest {
 
@@ -18,5 +19,18 @@ std::vector<torqly::TQ_Floor> DealableFloors(int perType = 4);
 
 // Resets TQConfig, G, TQEnter hooks, TQGlassColor and TQScore services.
 void ResetRules();
+
+// Fresh player records in a store of their own temporary folder while it lives (the game entry and
+// the endless sequence read and count on CountInfo).
+class PlayerRecords {
+public:
+    PlayerRecords();
+    ~PlayerRecords();
+    PlayerRecords(const PlayerRecords&) = delete;
+    PlayerRecords& operator=(const PlayerRecords&) = delete;
+
+private:
+    testsupport::TempDir _dir;
+};
 
 }  // namespace rulestest

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "RulesFixtures.h"
+#include "data/records/PlayerData.h"
 #include "rules/G.h"
 #include "rules/TQConfig.h"
 #include "rules/TQCtrl.h"
 #include "rules/TQSequenceLevel.h"
+#include "support/EngineFixture.h"
 
 using namespace torqly;
 
@@ -39,30 +41,21 @@ struct ClosingDialog {
     int Reserve() const { return ctrl->screwCache->held; }
 };
 
-// Records every hook call in order and plays the player's count record.
+// Records every hook call in order.
 struct FakeWorld {
     std::vector<std::string> calls;
-    bool guideFinish = false;
     bool adReady = false;
-    int total = 0, today = 0;
     std::int32_t tick = -123456;
     std::vector<TQCtrl*> screens;
 
     TQEnter::Hooks Hooks() {
         TQEnter::Hooks h;
         h.initItemPools = [this] { calls.push_back("pools"); };
-        h.checkDayPass = [this] { calls.push_back("day"); };
         h.canShowInterstitial = [this] {
             calls.push_back("canAd");
             return adReady;
         };
         h.showInterstitial = [this] { calls.push_back("showAd"); };
-        h.countGameStart = [this] {
-            calls.push_back("count");
-            ++total;
-            ++today;
-        };
-        h.isGuideFinish = [this] { return guideFinish; };
         h.tickCount = [this] { return tick; };
         h.attachGameObjects = [this](TQCtrl&) { calls.push_back("attach"); };
         h.openGameScreen = [this](TQCtrl& c) {
@@ -71,18 +64,23 @@ struct FakeWorld {
         };
         h.openGuide = [this] { calls.push_back("guide"); };
         h.logGameStart = [this](TQCtrl&) { calls.push_back("log"); };
+        h.freshTopScore = [this] { calls.push_back("fresh"); };
         return h;
     }
 };
 
-class TQEnterTest : public ::testing::Test {
+class TQEnterTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         rulestest::ResetRules();
+        CountInfo::SetDateSource([this] { return today; });
         TQConfig::Init(TQConfigBean{rulestest::DealableFloors(), std::vector<TQ_Level>{{1, {48, 2, 3}, 6}}});
         TQEnter::SetHooks(world.Hooks());
     }
     void TearDown() override { rulestest::ResetRules(); }
+    static CountInfo& count() { return PlayerData::countInfo(); }
+    rulestest::PlayerRecords records;
+    std::string today = "12/23/26";
     FakeWorld world;
 };
 
@@ -90,15 +88,16 @@ protected:
 
 TEST_F(TQEnterTest, FirstGameRunsTheStepsInOrderWithSeedZero) {
     TQEnter::StartNextGame();
-    EXPECT_EQ(world.calls,
-              (std::vector<std::string>{"pools", "day", "count", "attach", "screen", "guide", "log"}));
+    EXPECT_EQ(world.calls, (std::vector<std::string>{"pools", "attach", "screen", "guide", "log"}));
     G& g = G::Get();
     ASSERT_TRUE(g.tqCtrl);
     EXPECT_EQ(g.tqCtrl->mission, 0);
     EXPECT_TRUE(g.tqCtrl->isEndless());
     EXPECT_EQ(g.gameCountEndlessAfterLaunch, 1);
     EXPECT_EQ(g.gameCountForAD, 1);
-    EXPECT_EQ(world.total, 1);
+    EXPECT_EQ(count().gameEndlessTotal, 1);
+    EXPECT_EQ(count().gameEndlessCountToday, 1);
+    EXPECT_EQ(*count().date, "12/23/26") << "the day check ran";
     EXPECT_EQ(g.tqCtrl->seq->NextFloor()->id, 48);
     EXPECT_EQ(g.tqCtrl->score->totalScore, 0);
     EXPECT_EQ(world.screens.back(), g.tqCtrl.get());
@@ -117,16 +116,16 @@ TEST_F(TQEnterTest, TwoTutorialGamesDealTheSameAndTheNextUsesTheTick) {
         secondFloors.push_back(f->id);
     EXPECT_EQ(secondFloors, firstFloors);
 
-    world.guideFinish = true;
+    count().isGuideFinish = true;
     world.calls.clear();
     TQEnter::StartNextGame();
     EXPECT_EQ(G::Get().tqCtrl->mission, -123456);  // a negative tick is a valid seed
-    EXPECT_EQ(world.calls, (std::vector<std::string>{"pools", "day", "count", "attach", "screen", "log"}));
+    EXPECT_EQ(world.calls, (std::vector<std::string>{"pools", "attach", "screen", "log"}));
     EXPECT_NE(G::Get().tqCtrl->seq->floorsSeq().front()->id, 48);
 }
 
 TEST_F(TQEnterTest, NewControllerReplacesTheOld) {
-    world.guideFinish = true;
+    count().isGuideFinish = true;
     TQEnter::StartNextGame();
     G::Get().tqCtrl->score->totalScore = 420;
     world.tick = 99;
@@ -171,7 +170,7 @@ TEST_F(TQEnterTest, AReaderOfTheLastGameOutlivesItsReplacement) {
 }
 
 TEST_F(TQEnterTest, InterstitialPacing) {
-    world.guideFinish = true;
+    count().isGuideFinish = true;
     std::vector<int> shownAt;
     for (int start = 1; start <= 14; ++start) {
         world.adReady = start >= 8;  // none ready at the 6th and 7th start
@@ -216,11 +215,24 @@ TEST_F(TQEnterTest, HooksMustBeComplete) {
     }
     TQEnter::ResetHooks();
     EXPECT_THROW(TQEnter::StartNextGame(), std::logic_error);
-    EXPECT_THROW(TQCtrl(1), std::logic_error);  // the endless sequence asks the tutorial state
+    TQEnter::FreshTopScore();  // no game screen to refresh: nothing
+}
+
+TEST_F(TQEnterTest, EachStartCountsOnThePlayersRecordAndANewDayStartsTheDailyCountAgain) {
+    count().isGuideFinish = true;
+    TQEnter::StartNextGame();
+    TQEnter::StartNextGame();
+    EXPECT_EQ(count().gameEndlessTotal, 2);
+    EXPECT_EQ(count().gameEndlessCountToday, 2);
+    today = "12/24/26";
+    TQEnter::StartNextGame();
+    EXPECT_EQ(count().gameEndlessTotal, 3);
+    EXPECT_EQ(count().gameEndlessCountToday, 1) << "reset to 0 by the day check, then this game";
+    EXPECT_EQ(*count().date, "12/24/26");
 }
 
 TEST_F(TQEnterTest, AFailedBuildLeavesNoController) {
-    world.guideFinish = true;
+    count().isGuideFinish = true;
     TQEnter::StartNextGame();
     TQConfig::Clear();  // nothing to deal
     EXPECT_THROW(TQEnter::StartNextGame(), std::runtime_error);

@@ -1,5 +1,6 @@
 #pragma once
-// The persistent scene singleton that ticks every running timer once per frame.
+// The persistent scene singleton that ticks every running timer once per frame: from the app-loop
+// hub, first in the framework's frame order, when a hub runs; else from its own Update.
 
 #include <string>
 #include <string_view>
