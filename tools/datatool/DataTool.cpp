@@ -5,14 +5,16 @@
 //   torqly-data raw NAME [--data-dir D]         the record's unscrambled object-graph bytes to stdout
 //   torqly-data import NAME FILE [--data-dir D] stores FILE's object-graph bytes as record NAME
 //
-// The game must not be running on the folder: the store refuses a second process.
+// The game must not be running on the folder: the store refuses a second process. The tool only
+// opens a store that exists and never repairs one: a support tool must not change what it inspects.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/DeviceInfo.h"
+#include "data/records/PlayerDataInfo.h"
 #include "data/records/RecordJson.h"
 #include "data/records/ResUpInfo.h"
 #include "data/records/SettingInfo.h"
@@ -38,8 +41,17 @@ constexpr const char* USAGE =
     "  check              exit 1 naming every record that does not decode\n"
     "  raw NAME           write record NAME's unscrambled object-graph bytes to standard output\n"
     "  import NAME FILE   store the object-graph bytes in FILE as record NAME, as the game stores it\n"
-    "NAME is one of CountInfo, DeviceInfo, ResUpInfo, SettingInfo.\n"
-    "DIR defaults to the game's data folder; the game must not be running on it.\n";
+    "NAME is one of CountInfo, DeviceInfo, ResUpInfo, SettingInfo. FILE is a regular file of at most 1 MiB.\n"
+    "Texts of records the game could not read are kept aside under \"PDI_<NAME>.bad.<UTC time>\": dump\n"
+    "shows them under \"aside\", check lists them (they do not fail it). Text that is not UTF-8 is\n"
+    "dumped with U+FFFD in place of the bad bytes.\n"
+    "DIR defaults to the game's data folder; it must hold the game's store (it is never created, and a\n"
+    "corrupt store is reported, not repaired), and the game must not be running on it.\n"
+    "Exit codes: 0 success; 1 a record does not decode, a file is refused, or standard output cannot be\n"
+    "written; 2 bad usage; 3 the data folder cannot be opened (missing, no store, corrupt, in use).\n";
+
+// A record is a few hundred bytes; a remote-config manifest with its file lists a few kilobytes.
+constexpr std::size_t MAX_IMPORT_BYTES = std::size_t{1} << 20;
 
 struct RecordKind {
     const char* name;
@@ -86,6 +98,15 @@ std::unique_ptr<Serializable> Read(engine::KeyValueStore& store, const RecordKin
     return record;
 }
 
+// Every kept-aside text of every record, by key.
+std::vector<std::string> AsideKeys(const engine::KeyValueStore& store) {
+    std::vector<std::string> keys;
+    for (const RecordKind& k : Kinds())
+        for (auto& key : torqly::PlayerDataInfo::AsideKeys(store, Key(k)))
+            keys.push_back(std::move(key));
+    return keys;
+}
+
 int Dump(engine::KeyValueStore& store) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     int rc = 0;
@@ -100,7 +121,22 @@ int Dump(engine::KeyValueStore& store) {
             if (error != "absent") rc = 1;
         }
     }
-    std::cout << out.dump(2) << "\n";
+    auto aside = AsideKeys(store);
+    if (!aside.empty()) {
+        nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+        for (const auto& key : aside)
+            kept[key] = store.GetString(key);
+        out["aside"] = std::move(kept);
+    }
+    std::string text;
+    try {
+        text = out.dump(2);
+    } catch (const nlohmann::json::type_error&) {
+        // Stored text need not be UTF-8 (a damaged record, a foreign writer); show what can be shown.
+        text = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::cerr << "torqly-data: some stored text is not UTF-8; its bad bytes are shown as U+FFFD\n";
+    }
+    std::cout << text << "\n";
     return rc;
 }
 
@@ -113,7 +149,33 @@ int Check(engine::KeyValueStore& store) {
             rc = 1;
         }
     }
+    for (const auto& key : AsideKeys(store))
+        std::cout << "kept aside: " << key << " (" << store.GetString(key).size() << " bytes)\n";
     return rc;
+}
+
+// A whole regular file of at most maxBytes, or nullopt with the reason on stderr.
+std::optional<torqly::Bytes> ReadSmallFile(const std::string& file, std::size_t maxBytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        std::cerr << "torqly-data: " << file
+                  << (std::filesystem::exists(file, ec) ? " is not a regular file\n" : " does not exist\n");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    torqly::Bytes bytes;
+    char chunk[65536];
+    while (in && bytes.size() <= maxBytes) {
+        in.read(chunk, sizeof chunk);
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    }
+    if (in.bad() || !in.eof()) {
+        std::cerr << "torqly-data: " << file
+                  << (bytes.size() > maxBytes ? " is larger than " + std::to_string(maxBytes) + " bytes\n"
+                                              : std::string(" cannot be read\n"));
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 int Raw(engine::KeyValueStore& store, const RecordKind& k) {
@@ -132,12 +194,9 @@ int Raw(engine::KeyValueStore& store, const RecordKind& k) {
 }
 
 int Import(engine::KeyValueStore& store, const RecordKind& k, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "torqly-data: cannot read " << file << "\n";
-        return 1;
-    }
-    torqly::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = ReadSmallFile(file, MAX_IMPORT_BYTES);
+    if (!read) return 1;
+    torqly::Bytes& bytes = *read;
     // Only a graph the game can read is stored; then it is written back in the game's own form.
     auto record = k.make();
     try {
@@ -158,9 +217,7 @@ int Import(engine::KeyValueStore& store, const RecordKind& k, const std::string&
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::vector<std::string> args;
     std::string dataDir;
     for (int i = 1; i < argc; ++i) {
@@ -199,7 +256,7 @@ int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     if (dataDir.empty()) dataDir = engine::Application::persistentDataPath().string();
     engine::KeyValueStore store;
-    if (!store.Open(dataDir)) {
+    if (!store.OpenExisting(dataDir)) {
         std::cerr << "torqly-data: " << store.LastError() << "\n";
         return 3;
     }
@@ -207,4 +264,23 @@ int main(int argc, char** argv) {
     if (command == "check") return Check(store);
     if (command == "raw") return Raw(store, *kind);
     return Import(store, *kind, args[2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rc = 1;
+    try {
+        rc = Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "torqly-data: " << e.what() << "\n";
+        return 1;
+    }
+    // A full disk or a closed pipe must not pass for success.
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "torqly-data: cannot write to standard output\n";
+        return rc == 0 ? 1 : rc;
+    }
+    return rc;
 }

@@ -145,6 +145,11 @@ bool KeyValueStore::Open(const std::string& folder) {
     }
     std::string error;
     OpenResult result = OpenDatabase(dbPath.string(), error);
+    if (result == OpenResult::Corrupt && _existingOnly) {
+        ReleaseLock();
+        return Fail(TAG + std::string("Corrupt store ") + dbPath.string() + " (" + error +
+                    "); left as it is");
+    }
     if (result == OpenResult::Corrupt) {
         std::string moveError;
         std::string movedTo = MoveAside(dbPath, moveError);
@@ -162,6 +167,20 @@ bool KeyValueStore::Open(const std::string& folder) {
         return Fail(TAG + std::string("Cannot open the store ") + dbPath.string() + ": " + error);
     }
     return true;
+}
+
+bool KeyValueStore::OpenExisting(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) || !fs::is_regular_file(fs::path(folder) / FILE_NAME, ec)) {
+        Close();
+        _folder = folder;
+        bool isFolder = fs::is_directory(folder, ec);
+        return Fail(TAG + std::string(isFolder ? "No store in " : "No data folder ") + folder);
+    }
+    _existingOnly = true;
+    bool ok = Open(folder);
+    _existingOnly = false;
+    return ok;
 }
 
 KeyValueStore::OpenResult KeyValueStore::OpenDatabase(const std::string& path, std::string& error) {

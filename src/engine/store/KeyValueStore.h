@@ -45,6 +45,9 @@ public:
     // then holds a message for the player that names the folder. Values written while closed are kept and
     // join the opened store's pending writes.
     bool Open(const std::string& folder);
+    // Open for inspection tools: the folder and its database must already exist (neither is created),
+    // and a corrupt database fails the open (LastError says so) instead of being moved aside.
+    bool OpenExisting(const std::string& folder);
     // Flushes pending writes, then releases the database and the lock. Safe to call twice.
     void Close();
     bool IsOpen() const { return _db != nullptr; }
@@ -86,6 +89,7 @@ private:
     int _lockFd = -1;
     std::string _folder;
     std::string _lastError;
+    bool _existingOnly = false;                               // inside OpenExisting
     std::map<std::string, std::string, std::less<>> _values;  // committed state plus pending writes
     std::set<std::string, std::less<>> _dirty;                // keys changed since the last good Flush
 };

@@ -247,3 +247,31 @@ TEST(KeyValueStoreTest, FolderItCannotOpenIsNamedWithTheReason) {
 }
 
 }  // namespace
+
+TEST(KeyValueStoreTest, OpenExistingCreatesNothingAndLeavesACorruptFileAlone) {
+    testsupport::TempDir dir;
+    engine::LogCapture log;
+    KeyValueStore store;
+    fs::path missing = dir.path() / "typo";
+    EXPECT_FALSE(store.OpenExisting(missing.string()));
+    EXPECT_NE(store.LastError().find("No data folder"), std::string::npos) << store.LastError();
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(store.OpenExisting(dir.str()));
+    EXPECT_NE(store.LastError().find("No store in"), std::string::npos) << store.LastError();
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+
+    fs::path db = dir.path() / KeyValueStore::FILE_NAME;
+    {
+        KeyValueStore made(dir.str());
+        made.SetString("k", "v");
+        ASSERT_TRUE(made.Flush());
+    }
+    ASSERT_TRUE(store.OpenExisting(dir.str())) << store.LastError();
+    EXPECT_EQ(store.GetString("k"), "v");
+    store.Close();
+    std::ofstream(db, std::ios::binary) << std::string(5000, '\x5a');
+    EXPECT_FALSE(store.OpenExisting(dir.str()));
+    EXPECT_NE(store.LastError().find("Corrupt store"), std::string::npos) << store.LastError();
+    EXPECT_TRUE(CorruptCopies(dir.path()).empty());
+    EXPECT_EQ(ReadFile(db), std::string(5000, '\x5a'));
+}
