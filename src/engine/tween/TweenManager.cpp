@@ -24,10 +24,10 @@ void TweenManager::EnsureHook() {
     }
     Engine* engine = Engine::Current();
     if (!engine || (_hookInstalled && _hookEngine == engine)) return;
-    if (_hookInstalled) _hookEngine->RemoveHook(_hookId);
+    _hook.Remove();
     auto alive = std::make_shared<char>(0);
     _hookAlive = alive;
-    _hookId = engine->AddHook(FramePhase::LateUpdate, [alive] {
+    _hook = engine->AddHook(FramePhase::LateUpdate, [alive] {
         TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     });
     _hookEngine = engine;
@@ -180,7 +180,7 @@ void TweenManager::DropAll() {
 void TweenManager::Reset() {
     if (_updating) throw std::logic_error("TweenManager::Reset during an update");
     DropAll();
-    if (_hookInstalled && !_hookAlive.expired()) _hookEngine->RemoveHook(_hookId);
+    _hook.Remove();
     _hookInstalled = false;
     _hookEngine = nullptr;
     _hookAlive.reset();
