@@ -117,7 +117,7 @@ struct World {
         for (auto phase :
              {engine::FramePhase::Input, engine::FramePhase::Update, engine::FramePhase::FixedStep,
               engine::FramePhase::LateUpdate, engine::FramePhase::EndOfFrame, engine::FramePhase::Draw})
-            engine.AddHook(phase, [big] { ++*big.counter; });
+            engine.AddHook(phase, [big] { ++*big.counter; }).Release();  // for the engine's life
         onFixedStep = quorin::AppLoopEvent::AddFixedStep([this] { ++ticks; });
 
         quorin::NodePool<>::InitPool<Piece>("Pieces");

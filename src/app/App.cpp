@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include "app/DemoScene.h"
@@ -45,14 +46,16 @@ void RegisterComponents() {
 }
 
 // Window events reach input and the application events; headless runs have no pump.
-void ConnectEventPump() {
-    engine::EventPump::main().AddListener([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
-    engine::EventPump::main().AddListener([](const SDL_Event& e) { engine::AppEvents::HandleSdlEvent(e); });
+void ConnectEventPump(std::vector<engine::Registration>& keep) {
+    keep.push_back(
+        engine::EventPump::main().AddListener([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); }));
+    keep.push_back(engine::EventPump::main().AddListener(
+        [](const SDL_Event& e) { engine::AppEvents::HandleSdlEvent(e); }));
 }
 
 // The framework's class-wide services: app-loop hub and main-thread queue, scene pools built from
 // the engine's templates, and the engine's pause, focus and quit events relayed to the hub.
-void StartFramework() {
+void StartFramework(std::vector<engine::Registration>& keep) {
     quorin::Framework::Init();
     quorin::NodeFactory::Install(
         [](std::string_view path, engine::Node* parent) {
@@ -61,11 +64,11 @@ void StartFramework() {
         [](const engine::Node& original, engine::Node* parent) {
             return engine::Resources::Instantiate(original, parent);
         });
-    engine::AppEvents::AddPauseListener(
-        [](bool paused) { quorin::AppLoopEvent::OnApplicationPause(paused); });
-    engine::AppEvents::AddFocusListener(
-        [](bool focused) { quorin::AppLoopEvent::OnApplicationFocus(focused); });
-    engine::AppEvents::AddQuitListener([] { quorin::AppLoopEvent::OnApplicationQuit(); });
+    keep.push_back(engine::AppEvents::AddPauseListener(
+        [](bool paused) { quorin::AppLoopEvent::OnApplicationPause(paused); }));
+    keep.push_back(engine::AppEvents::AddFocusListener(
+        [](bool focused) { quorin::AppLoopEvent::OnApplicationFocus(focused); }));
+    keep.push_back(engine::AppEvents::AddQuitListener([] { quorin::AppLoopEvent::OnApplicationQuit(); }));
     quorin::AudioManager::Init();
 }
 
@@ -101,7 +104,8 @@ int RunApp(const CommandLine& cl) {
     if (cl.headless) clock = std::make_unique<engine::VirtualClock>();
     engine::Engine eng(settings, std::move(clock));
     engine::AppEvents::Attach(eng);
-    StartFramework();
+    std::vector<engine::Registration> registrations;  // for the whole run
+    StartFramework(registrations);
     StartRules();
     engine::Physics2D::SetupStackedLayers(LayerName::Plan());
 
@@ -109,9 +113,10 @@ int RunApp(const CommandLine& cl) {
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
     render.size = {cl.width, cl.height};
     engine::RenderSystem renderer(eng, render);
-    ConnectEventPump();
+    ConnectEventPump(registrations);
     engine::EventSystem::Install(eng);
-    eng.AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); });
+    registrations.push_back(
+        eng.AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); }));
 
     // The player records load (and start saving themselves) before anything reads them.
     PlayerData::deviceInfo().Init();

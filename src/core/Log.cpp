@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -50,22 +51,33 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     if (!quiet) std::fprintf(stderr, "[%s] %s\n", ToString(level), entry.message.c_str());
     // Sinks run outside the lock so that a sink may log or remove itself.
-    for (auto& sink : sinks)
-        sink(entry);
+    for (auto& sink : sinks) {
+        // Straight to stderr: logging a sink's failure through the sinks could fail the same way.
+        try {
+            sink(entry);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "[exception] a log sink threw: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "[exception] a log sink threw a non-standard exception\n");
+        }
+    }
 }
 
-int Log::AddSink(Sink sink) {
+Registration Log::AddSink(Sink sink) {
     Registry& r = GetRegistry();
     std::lock_guard lock(r.mutex);
     int id = r.nextId++;
     r.sinks.emplace(id, std::move(sink));
-    return id;
+    // The registry lives until exit, after every handle made after it.
+    return Registration([id] {
+        Registry& registry = GetRegistry();
+        std::lock_guard lock(registry.mutex);
+        registry.sinks.erase(id);
+    });
 }
 
-void Log::RemoveSink(int id) {
-    Registry& r = GetRegistry();
-    std::lock_guard lock(r.mutex);
-    r.sinks.erase(id);
+void Log::Prepare() {
+    GetRegistry();
 }
 
 void Log::SetQuiet(bool quiet) {
@@ -87,14 +99,14 @@ LogCapture::LogCapture(bool quiet) : _state(std::make_unique<State>()) {
         if (quiet) r.quiet = true;
     }
     State* state = _state.get();
-    _sinkId = Log::AddSink([state](const LogEntry& e) {
+    _sink = Log::AddSink([state](const LogEntry& e) {
         std::lock_guard lock(state->mutex);
         state->entries.push_back(e);
     });
 }
 
 LogCapture::~LogCapture() {
-    Log::RemoveSink(_sinkId);
+    _sink.Remove();
     Log::SetQuiet(_wasQuiet);
 }
 

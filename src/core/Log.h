@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Registration.h"
+
 namespace engine {
 
 enum class LogLevel {
@@ -32,9 +34,12 @@ public:
     static void Exception(std::string_view message) { Write(LogLevel::Exception, message); }
     static void Write(LogLevel level, std::string_view message);
 
-    // Adds a sink beside stderr; returns its id for RemoveSink.
-    static int AddSink(Sink sink);
-    static void RemoveSink(int id);
+    // Adds a sink beside stderr, until the returned handle ends it. Each sink runs under its own
+    // guard: one that throws is reported on stderr and never keeps a line from the others.
+    static Registration AddSink(Sink sink);
+    // Sets up the log's state now, so that a class-wide object made after this call is torn down
+    // before the log at exit and may still log while it goes.
+    static void Prepare();
     // Silences stderr (tests that provoke errors on purpose keep their output readable).
     static void SetQuiet(bool quiet);
 };
@@ -59,7 +64,7 @@ public:
 private:
     struct State;
     std::unique_ptr<State> _state;  // pimpl keeps <mutex> out of this header
-    int _sinkId;
+    Registration _sink;
     bool _wasQuiet;
 };
 

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 
@@ -33,12 +36,13 @@ State& S() {
     return state;
 }
 
-int Add(int kind, std::function<void(bool)> onFlag, std::function<void()> onQuit) {
+Registration Add(int kind, std::function<void(bool)> onFlag, std::function<void()> onQuit) {
     auto& s = S();
     int id = s.nextId++;
     s.listeners.push_back(
         std::make_shared<Listener>(Listener{id, kind, std::move(onFlag), std::move(onQuit)}));
-    return id;
+    // The lists live until exit; ids are never reused, so a handle past Reset removes nothing.
+    return Registration([id] { std::erase_if(S().listeners, [id](const auto& l) { return l->id == id; }); });
 }
 
 template <class Fn>
@@ -47,27 +51,32 @@ void Run(int kind, Fn&& call) {
     std::vector<std::weak_ptr<Listener>> snapshot;
     for (auto& l : S().listeners)
         if (l->kind == kind) snapshot.push_back(l);
-    for (auto& weak : snapshot)
-        if (auto l = weak.lock()) call(*l);
+    for (auto& weak : snapshot) {
+        auto l = weak.lock();
+        if (!l) continue;
+        try {
+            call(*l);
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("[AppEvents] a listener threw: ") + e.what());
+        } catch (...) {
+            Log::Exception("[AppEvents] a listener threw a non-standard exception");
+        }
+    }
 }
 
 }  // namespace
 
-int AppEvents::AddPauseListener(PauseListener listener) {
+Registration AppEvents::AddPauseListener(PauseListener listener) {
     return Add(0, std::move(listener), nullptr);
 }
 
-int AppEvents::AddFocusListener(FocusListener listener) {
+Registration AppEvents::AddFocusListener(FocusListener listener) {
     return Add(1, std::move(listener), nullptr);
 }
 
-int AppEvents::AddQuitListener(QuitListener listener) {
+Registration AppEvents::AddQuitListener(QuitListener listener) {
     if (Engine* e = Engine::Current()) Attach(*e);
     return Add(2, nullptr, std::move(listener));
-}
-
-void AppEvents::RemoveListener(int id) {
-    std::erase_if(S().listeners, [id](const auto& l) { return l->id == id; });
 }
 
 void AppEvents::RaisePause(bool paused) {
@@ -96,7 +105,7 @@ void AppEvents::Attach(Engine& engine) {
     auto token = std::make_shared<int>(0);
     s.hookedEngine = &engine;
     s.hookToken = token;
-    engine.AddHook(FramePhase::Quit, [token] { RaiseQuit(); });
+    engine.AddHook(FramePhase::Quit, [token] { RaiseQuit(); }).Release();  // for the engine's life
 }
 
 bool AppEvents::HandleSdlEvent(const SDL_Event& event) {

@@ -7,11 +7,13 @@
 // Sources: the window's event pump passes every SDL event to HandleSdlEvent; minimise/restore
 // (and the mobile background events) become pause, focus changes become focus, closing the window
 // asks the loop to stop (Application::Quit), and so do SIGTERM and SIGINT once the app called
-// Application::HandleQuitSignals (window and headless alike). The quit listeners run from the engine's Quit phase,
-// once the loop has stopped and before Engine::Run returns, so the scene is still there to save.
-// Tests and headless runs raise the events directly.
+// Application::HandleQuitSignals (window and headless alike). The quit listeners run from the engine's Quit
+// phase, once the loop has stopped and before Engine::Run returns, so the scene is still there to save. Tests
+// and headless runs raise the events directly.
 
 #include <functional>
+
+#include "core/Registration.h"
 
 union SDL_Event;
 
@@ -25,12 +27,12 @@ public:
     using FocusListener = std::function<void(bool focused)>;
     using QuitListener = std::function<void()>;
 
-    // Each returns an id for RemoveListener. Adding a quit listener hooks the current engine's
-    // Quit phase (also done by Attach).
-    static int AddPauseListener(PauseListener listener);
-    static int AddFocusListener(FocusListener listener);
-    static int AddQuitListener(QuitListener listener);
-    static void RemoveListener(int id);
+    // Each listener lasts until its handle ends it, and runs under its own guard (one that throws
+    // is logged; the others still run). Adding a quit listener hooks the current engine's Quit
+    // phase (also done by Attach).
+    static Registration AddPauseListener(PauseListener listener);
+    static Registration AddFocusListener(FocusListener listener);
+    static Registration AddQuitListener(QuitListener listener);
 
     static void RaisePause(bool paused);
     static void RaiseFocus(bool focused);

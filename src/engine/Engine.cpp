@@ -1,6 +1,10 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "core/Log.h"
 
 #include "engine/Application.h"
 #include "engine/Routine.h"
@@ -37,10 +41,12 @@ Engine* Engine::Current() {
     return CurrentSlot();
 }
 
-int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+Registration Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     int id = _nextHookId++;
     _hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
-    return id;
+    return Registration([this, id, alive = std::weak_ptr<int>(_alive)] {
+        if (!alive.expired()) RemoveHook(id);
+    });
 }
 
 void Engine::RemoveHook(int id) {
@@ -53,8 +59,15 @@ void Engine::RunHooks(FramePhase phase) {
     _snapshot.clear();
     for (auto& h : _hooks)
         if (h.phase == phase) _snapshot.push_back(h.fn);
-    for (std::size_t i = 0; i < _snapshot.size(); ++i)
-        (*_snapshot[i])();
+    for (std::size_t i = 0; i < _snapshot.size(); ++i) {
+        try {
+            (*_snapshot[i])();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("[Engine] a frame hook threw: ") + e.what());
+        } catch (...) {
+            Log::Exception("[Engine] a frame hook threw a non-standard exception");
+        }
+    }
     _snapshot.clear();
 }
 

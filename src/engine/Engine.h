@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Registration.h"
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 
@@ -45,9 +46,10 @@ public:
     int targetFrameRate() const { return _settings.targetFrameRate; }
     void SetTargetFrameRate(int fps) { _settings.targetFrameRate = fps; }
 
-    // Hooks run in the order added within their phase. The id removes it again.
-    int AddHook(FramePhase phase, std::function<void()> hook);
-    void RemoveHook(int id);
+    // Hooks run in the order added within their phase, each under its own guard (one that throws
+    // is logged and the others still run). The hook lasts until the handle ends it (or is
+    // released, then as long as the engine); a handle kept past the engine does nothing.
+    Registration AddHook(FramePhase phase, std::function<void()> hook);
 
     // One frame of the given length (virtual time), or of the clock's elapsed time when absent.
     void Frame(std::optional<double> delta = std::nullopt);
@@ -58,6 +60,7 @@ public:
 
 private:
     void RunHooks(FramePhase phase);
+    void RemoveHook(int id);
 
     struct Hook {
         int id;
@@ -71,6 +74,7 @@ private:
     std::vector<Hook> _hooks;
     std::vector<std::shared_ptr<std::function<void()>>> _snapshot;  // reused: hooks may add or remove hooks
     int _nextHookId = 1;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);  // expires with the engine, for hook handles
     double _lastFrameTime = 0;
     double _fixedAccumulator = 0;
     Engine* _previous = nullptr;

@@ -101,7 +101,7 @@ protected:
         AnalyticsServices::ResetForTests();
         VelmoAnaly::ResetForTests();
         engine::HttpClient::ResetDefault();
-        eng().AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); });
+        eng().AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); }).Release();
         ID::VELMO_ANA_KEY_ = kKey;
         ID::VELMO_ANA_SECRET_ = kSecret;
         attribution->id = "AF-Id_1";

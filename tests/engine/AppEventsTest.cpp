@@ -20,6 +20,7 @@ protected:
     AppEventsTest() { AppEvents::Reset(); }
     ~AppEventsTest() override { AppEvents::Reset(); }
     std::vector<std::string> calls;
+    std::vector<Registration> keep;
 };
 
 SDL_Event WindowEvent(Uint8 what) {
@@ -30,14 +31,16 @@ SDL_Event WindowEvent(Uint8 what) {
 }
 
 TEST_F(AppEventsTest, ListenersRunInOrderOverASnapshot) {
-    int second = 0;
-    AppEvents::AddPauseListener([&](bool p) {
+    Registration second;
+    keep.push_back(AppEvents::AddPauseListener([&](bool p) {
         calls.push_back("a" + std::to_string(p));
-        AppEvents::RemoveListener(second);  // leaves before its turn
-        AppEvents::AddPauseListener([&](bool q) { calls.push_back("late" + std::to_string(q)); });
-    });
+        second.Remove();  // leaves before its turn
+        keep.push_back(
+            AppEvents::AddPauseListener([&](bool q) { calls.push_back("late" + std::to_string(q)); }));
+    }));
     second = AppEvents::AddPauseListener([&](bool p) { calls.push_back("b" + std::to_string(p)); });
-    AppEvents::AddFocusListener([&](bool f) { calls.push_back("focus" + std::to_string(f)); });
+    keep.push_back(
+        AppEvents::AddFocusListener([&](bool f) { calls.push_back("focus" + std::to_string(f)); }));
     AppEvents::RaisePause(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1"}));
     calls.clear();
@@ -50,8 +53,8 @@ TEST_F(AppEventsTest, ListenersRunInOrderOverASnapshot) {
 }
 
 TEST_F(AppEventsTest, WindowEventsBecomePauseFocusAndQuit) {
-    AppEvents::AddPauseListener([&](bool p) { calls.push_back(p ? "pause" : "resume"); });
-    AppEvents::AddFocusListener([&](bool f) { calls.push_back(f ? "focus" : "blur"); });
+    keep.push_back(AppEvents::AddPauseListener([&](bool p) { calls.push_back(p ? "pause" : "resume"); }));
+    keep.push_back(AppEvents::AddFocusListener([&](bool f) { calls.push_back(f ? "focus" : "blur"); }));
     for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN,
                        SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED})
         EXPECT_TRUE(AppEvents::HandleSdlEvent(WindowEvent(what)));
@@ -79,7 +82,8 @@ TEST_F(AppEventsTest, QuitListenersRunWhenTheLoopStopsBeforeRunReturns) {
     Node* n = Node::Create("Game");
     n->AddComponent<QuitOnSecondFrame>()->calls = &calls;
     Ref<Node> game = n;
-    AppEvents::AddQuitListener([&] { calls.push_back(game ? "quit, scene intact" : "quit, scene gone"); });
+    keep.push_back(AppEvents::AddQuitListener(
+        [&] { calls.push_back(game ? "quit, scene intact" : "quit, scene gone"); }));
     eng().Run(100);
     calls.push_back("returned");
     EXPECT_EQ(calls, (std::vector<std::string>{"frame", "frame", "quit, scene intact", "returned"}));
@@ -91,8 +95,8 @@ TEST(AppEventsDeathTest, QuitListenersRunBeforeTheProcessExits) {
         {
             AppEvents::Reset();
             Engine engine({.headless = true}, std::make_unique<VirtualClock>());
-            engine.AddHook(FramePhase::Update, [] { Application::Quit(); });
-            AppEvents::AddQuitListener([] { std::fputs("saved before exit\n", stderr); });
+            auto hook = engine.AddHook(FramePhase::Update, [] { Application::Quit(); });
+            auto quit = AppEvents::AddQuitListener([] { std::fputs("saved before exit\n", stderr); });
             engine.Run();
             std::exit(0);
         },
@@ -109,10 +113,11 @@ TEST(AppEventsDeathTest, QuitSignalsStopTheLoopAndRunTheQuitListeners) {
                 Engine engine({.headless = true}, std::make_unique<VirtualClock>());
                 Application::HandleQuitSignals();
                 int frames = 0;
-                engine.AddHook(FramePhase::Update, [&] {
+                auto hook = engine.AddHook(FramePhase::Update, [&] {
                     if (++frames == 3) raise(sig);
                 });
-                AppEvents::AddQuitListener([&] { std::fprintf(stderr, "saved after %d frames\n", frames); });
+                auto quit = AppEvents::AddQuitListener(
+                    [&] { std::fprintf(stderr, "saved after %d frames\n", frames); });
                 engine.Run();
                 std::exit(0);
             },
@@ -127,8 +132,8 @@ TEST(AppEventsDeathTest, SecondQuitSignalEndsAStuckQuit) {
             AppEvents::Reset();
             Engine engine({.headless = true}, std::make_unique<VirtualClock>());
             Application::HandleQuitSignals();
-            engine.AddHook(FramePhase::Update, [] { raise(SIGTERM); });
-            AppEvents::AddQuitListener([] { raise(SIGTERM); });
+            auto hook = engine.AddHook(FramePhase::Update, [] { raise(SIGTERM); });
+            auto quit = AppEvents::AddQuitListener([] { raise(SIGTERM); });
             engine.Run();
             std::exit(0);
         },

@@ -56,7 +56,7 @@ void AudioSystem::EnsureHook() {
     auto token = std::make_shared<int>(0);
     _hookEngine = engine;
     _hookToken = token;
-    engine->AddHook(FramePhase::Update, [token] { Get().Tick(); });
+    engine->AddHook(FramePhase::Update, [token] { Get().Tick(); }).Release();  // for the engine's life
 }
 
 void AudioSystem::Tick() {

@@ -136,13 +136,17 @@ void Dispatch(const PointerInput& e) {
 
 }  // namespace
 
-int EventSystem::Install(Engine& engine) {
+void EventSystem::Install(Engine& engine) {
     Input::Reset();
     Reset();
     int generation = ++State().generation;
-    return engine.AddHook(FramePhase::Input, [generation] {
-        if (State().generation == generation) Process();
-    });
+    // Lives with the engine; a later Install turns this one into a no-op.
+    engine
+        .AddHook(FramePhase::Input,
+                 [generation] {
+                     if (State().generation == generation) Process();
+                 })
+        .Release();
 }
 
 void EventSystem::Process() {

@@ -75,8 +75,8 @@ public:
 class EventSystem {
 public:
     // Adds the Input-phase hook that runs Input::BeginFrame and then dispatches; resets input and
-    // press state. Returns the hook id (Engine::RemoveHook). A later Install supersedes earlier ones.
-    static int Install(Engine& engine);
+    // press state. The hook lasts as long as the engine; a later Install supersedes earlier ones.
+    static void Install(Engine& engine);
     // The hook's work, for callers that drive input themselves.
     static void Process();
     // Forgets presses and hover (tests, scene changes).

@@ -37,7 +37,7 @@ std::unique_ptr<HttpClient>& DefaultSlot() {
     // The class-wide client may be destroyed at exit: curl (and the TLS library under it) and the log must be
     // set up before it, so that they are torn down after it.
     InitCurl();
-    Log::RemoveSink(0);
+    Log::Prepare();
     static std::unique_ptr<HttpClient> slot;
     return slot;
 }

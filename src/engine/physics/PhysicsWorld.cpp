@@ -127,7 +127,7 @@ PhysicsWorld& PhysicsWorld::Current() {
     slots.push_back({engine, world});
     if (engine) {
         // The hook owns the world: it dies with the engine, after the engine's scene is cleared.
-        engine->AddHook(FramePhase::FixedStep, [world] { world->Step(Time::fixedDeltaTime()); });
+        engine->AddHook(FramePhase::FixedStep, [world] { world->Step(Time::fixedDeltaTime()); }).Release();
     } else {
         Standalone() = world;
     }

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <exception>
+#include <string>
+
+#include "core/Log.h"
+
 namespace engine {
 
 EventPump& EventPump::main() {
@@ -9,10 +14,12 @@ EventPump& EventPump::main() {
     return pump;
 }
 
-int EventPump::AddListener(Listener listener) {
+Registration EventPump::AddListener(Listener listener) {
     int id = _nextId++;
     _listeners.push_back({id, std::move(listener)});
-    return id;
+    return Registration([this, id, alive = std::weak_ptr<int>(_alive)] {
+        if (!alive.expired()) RemoveListener(id);
+    });
 }
 
 void EventPump::RemoveListener(int id) {
@@ -36,8 +43,15 @@ void EventPump::Dispatch(const SDL_Event& event) {
     snapshot.clear();
     for (auto& e : _listeners)
         snapshot.push_back(e.fn);
-    for (auto& fn : snapshot)
-        fn(event);
+    for (auto& fn : snapshot) {
+        try {
+            fn(event);
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("[EventPump] a listener threw: ") + e.what());
+        } catch (...) {
+            Log::Exception("[EventPump] a listener threw a non-standard exception");
+        }
+    }
     snapshot.swap(_snapshot);
 }
 

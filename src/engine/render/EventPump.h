@@ -4,7 +4,10 @@
 // polls it, and tests feed it with Dispatch.
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "core/Registration.h"
 
 union SDL_Event;
 
@@ -17,9 +20,9 @@ public:
     // The one pump of the process.
     static EventPump& main();
 
-    // Listeners run in the order added; the id removes it again.
-    int AddListener(Listener listener);
-    void RemoveListener(int id);
+    // Listeners run in the order added, each under its own guard (one that throws is logged and
+    // the others still get the event), until the handle ends them.
+    Registration AddListener(Listener listener);
     int listenerCount() const { return static_cast<int>(_listeners.size()); }
 
     // Drains SDL's queue, handing each event to every listener. Returns the number of events.
@@ -32,6 +35,7 @@ public:
     void Reset();
 
 private:
+    void RemoveListener(int id);
     struct Entry {
         int id;
         Listener fn;
@@ -39,6 +43,7 @@ private:
     std::vector<Entry> _listeners;
     std::vector<Listener> _snapshot;
     int _nextId = 1;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);  // expires with the pump, for handles
 };
 
 }  // namespace engine

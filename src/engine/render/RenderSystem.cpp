@@ -53,8 +53,8 @@ RenderSystem::RenderSystem(Engine& engine, RenderSettings settings) : _engine(&e
 }
 
 RenderSystem::~RenderSystem() {
-    _engine->RemoveHook(_drawHook);
-    if (_inputHook) _engine->RemoveHook(_inputHook);
+    _drawHook.Remove();
+    _inputHook.Remove();
     if (CurrentSlot() == this) CurrentSlot() = _previous;
     _renderer.reset();  // before the window it draws into
     _window.reset();

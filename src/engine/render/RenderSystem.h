@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "core/Registration.h"
 #include "engine/Application.h"
 #include "engine/render/Renderer.h"
 
@@ -82,7 +83,7 @@ private:
     std::vector<const Graphic*> _order;  // reused every frame
     RenderStats _lastStats;
     int _framesDrawn = 0;
-    int _drawHook = 0, _inputHook = 0;
+    Registration _drawHook, _inputHook;
     RenderSystem* _previous = nullptr;
 };
 

@@ -58,7 +58,7 @@ Window::Window(SDL_Window* window) : _window(window), _id(SDL_GetWindowID(window
 }
 
 Window::~Window() {
-    EventPump::main().RemoveListener(_listener);
+    _listener.Remove();
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Registration.h"
 #include "engine/Application.h"
 #include "engine/render/Renderer.h"
 
@@ -38,7 +39,7 @@ public:
 private:
     SDL_Window* _window;
     std::uint32_t _id;
-    int _listener;
+    Registration _listener;
 };
 
 }  // namespace engine

@@ -85,7 +85,7 @@ std::string MoveAside(const fs::path& dbPath, std::string& error) {
 
 std::unique_ptr<KeyValueStore>& DefaultSlot() {
     // Closing the default store at exit may log: the log's own statics must be made first to outlive it.
-    Log::RemoveSink(0);
+    Log::Prepare();
     static std::unique_ptr<KeyValueStore> slot;
     return slot;
 }

@@ -10,12 +10,12 @@ constexpr double TIME_EPSILON = 1e-6;
 }  // namespace
 
 Sequence::Sequence() : TweenBuilder<Sequence>(Kind::Sequence) {
-    _ease = Ease::Linear;
+    _state.ease = Ease::Linear;
 }
 
 // Building a time line wrongly is a programming error: the animation would silently differ.
 void Sequence::CheckOpen(const char* what) const {
-    if (!_active || _started || _parent)
+    if (!_state.active || _state.started || _state.parent)
         throw std::logic_error(std::string("Sequence::") + what +
                                ": the sequence has started, is nested or is dead");
 }
@@ -24,37 +24,37 @@ bool Sequence::CanAdd(const Tween* tween, const char* what) {
     CheckOpen(what);
     std::string where = std::string("Sequence::") + what + ": ";
     if (!tween) throw std::invalid_argument(where + "the tween is null");
-    if (tween == this || tween->_parent || tween->_started || !tween->_active)
+    if (tween == this || tween->_state.parent || tween->_state.started || !tween->_state.active)
         throw std::invalid_argument(where + "the tween is already nested, started or dead");
     return true;
 }
 
 void Sequence::Grow(double end) {
-    _duration = std::max(_duration, static_cast<float>(end));
+    _state.duration = std::max(_state.duration, static_cast<float>(end));
 }
 
 void Sequence::Place(double at, Tween* tween) {
-    tween->_parent = this;
-    tween->_playing = true;
-    if (tween->_loops < 0) tween->_loops = 1;
+    tween->_state.parent = this;
+    tween->_state.playing = true;
+    if (tween->_state.loops < 0) tween->_state.loops = 1;
     Item item;
     item.tween = tween;
     item.start = std::max(0.0, at);
     item.span = tween->FullDuration();
     _items.push_back(std::move(item));
-    _lastInsert = std::max(0.0, at);
-    Grow(_lastInsert + tween->FullDuration());
+    _timeline.lastInsert = std::max(0.0, at);
+    Grow(_timeline.lastInsert + tween->FullDuration());
 }
 
 Sequence* Sequence::Append(Tween* tween) {
     CanAdd(tween, "Append");
-    Place(_duration, tween);
+    Place(_state.duration, tween);
     return this;
 }
 
 Sequence* Sequence::Join(Tween* tween) {
     CanAdd(tween, "Join");
-    Place(_lastInsert, tween);
+    Place(_timeline.lastInsert, tween);
     return this;
 }
 
@@ -66,20 +66,20 @@ Sequence* Sequence::Insert(float atSeconds, Tween* tween) {
 
 Sequence* Sequence::Prepend(Tween* tween) {
     CanAdd(tween, "Prepend");
-    if (tween->_loops < 0) tween->_loops = 1;
+    if (tween->_state.loops < 0) tween->_state.loops = 1;
     double span = tween->FullDuration();
     for (Item& item : _items)
         item.start += span;
-    _duration += static_cast<float>(span);
-    double last = _lastInsert + span;
+    _state.duration += static_cast<float>(span);
+    double last = _timeline.lastInsert + span;
     Place(0, tween);
-    _lastInsert = last;
+    _timeline.lastInsert = last;
     return this;
 }
 
 Sequence* Sequence::AppendInterval(float seconds) {
     CheckOpen("AppendInterval");
-    _duration += std::max(0.0f, seconds);
+    _state.duration += std::max(0.0f, seconds);
     return this;
 }
 
@@ -88,13 +88,13 @@ Sequence* Sequence::PrependInterval(float seconds) {
     double s = std::max(0.0f, seconds);
     for (Item& item : _items)
         item.start += s;
-    _lastInsert += s;
-    _duration += static_cast<float>(s);
+    _timeline.lastInsert += s;
+    _state.duration += static_cast<float>(s);
     return this;
 }
 
 Sequence* Sequence::AppendCallback(std::function<void()> callback) {
-    return InsertCallback(_duration, std::move(callback));
+    return InsertCallback(_state.duration, std::move(callback));
 }
 
 Sequence* Sequence::InsertCallback(float atSeconds, std::function<void()> callback) {
@@ -111,16 +111,16 @@ void Sequence::Startup() {
     // Time order; items placed at the same time keep the order they were added in.
     std::stable_sort(_items.begin(), _items.end(),
                      [](const Item& a, const Item& b) { return a.start < b.start; });
-    _head = 0;
+    _timeline.head = 0;
 }
 
 void Sequence::Render(double loopTime, int loop, bool callbacks) {
-    double u = _duration > 0 ? loopTime / _duration : 1.0;
-    if (_loopType == LoopType::Yoyo && (loop & 1)) u = 1.0 - u;
+    double u = _state.duration > 0 ? loopTime / _state.duration : 1.0;
+    if (_state.loopType == LoopType::Yoyo && (loop & 1)) u = 1.0 - u;
     const double head =
-        _duration * std::clamp(static_cast<double>(EaseValue(static_cast<float>(u))), 0.0, 1.0);
-    if (head >= _head) {
-        _head = head;
+        _state.duration * std::clamp(static_cast<double>(EaseValue(static_cast<float>(u))), 0.0, 1.0);
+    if (head >= _timeline.head) {
+        _timeline.head = head;
         for (Item& item : _items) {
             if (item.start > head + TIME_EPSILON) break;
             if (!item.tween) {
@@ -128,21 +128,21 @@ void Sequence::Render(double loopTime, int loop, bool callbacks) {
                     item.fired = true;
                     if (callbacks) {
                         Fire(item.callback);
-                        if (!_active) return;
+                        if (!_state.active) return;
                     }
                 }
                 continue;
             }
             Tween* child = item.tween;
             double childTime = std::clamp(head - item.start, 0.0, item.span);
-            if (!child->_started || childTime > child->_position) {
+            if (!child->_state.started || childTime > child->_state.position) {
                 child->GoTo(childTime, callbacks);
-                if (!_active) return;
+                if (!_state.active) return;
             }
         }
         return;
     }
-    _head = head;
+    _timeline.head = head;
     for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
         if (!it->tween) {
             // Passed backwards: it fires again when the head passes it forwards.
@@ -150,20 +150,20 @@ void Sequence::Render(double loopTime, int loop, bool callbacks) {
             continue;
         }
         Tween* child = it->tween;
-        if (!child->_started) continue;
+        if (!child->_state.started) continue;
         double childTime = std::clamp(head - it->start, 0.0, it->span);
-        if (childTime < child->_position) child->GoTo(childTime, false);
+        if (childTime < child->_state.position) child->GoTo(childTime, false);
     }
 }
 
 void Sequence::BeginLoop() {
     for (Item& item : _items)
         item.fired = false;
-    if (_loopType == LoopType::Yoyo) return;
+    if (_state.loopType == LoopType::Yoyo) return;
     // Restart: children go back to their start values, last placed first.
     for (auto it = _items.rbegin(); it != _items.rend(); ++it)
-        if (it->tween && it->tween->_started) it->tween->GoTo(0, false);
-    _head = 0;
+        if (it->tween && it->tween->_state.started) it->tween->GoTo(0, false);
+    _timeline.head = 0;
 }
 
 bool Sequence::IsTargetAlive() const {
@@ -180,10 +180,9 @@ void Sequence::OnDied() {
 
 void Sequence::Recycle() {
     Tween::Recycle();
-    _ease = Ease::Linear;
+    _state.ease = Ease::Linear;
     _items.clear();
-    _lastInsert = 0;
-    _head = 0;
+    _timeline = Timeline{};
 }
 
 }  // namespace engine

@@ -59,9 +59,12 @@ private:
     void Place(double at, Tween* tween);
     void Grow(double end);
 
-    std::vector<Item> _items;
-    double _lastInsert = 0;  // start of the last appended or inserted tween (for Join)
-    double _head = 0;        // sequence time the children were last brought to
+    struct Timeline {
+        double lastInsert = 0;  // start of the last appended or inserted tween (for Join)
+        double head = 0;        // sequence time the children were last brought to
+    };
+    std::vector<Item> _items;  // cleared, not reassigned, on reuse: its capacity is kept
+    Timeline _timeline;
 };
 
 }  // namespace engine

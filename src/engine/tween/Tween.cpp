@@ -15,7 +15,7 @@ constexpr double TIME_EPSILON = 1e-6;
 
 Tween* TweenHandle::get() const {
     // Tweens are never freed while the manager lives; the generation tells reuse apart.
-    if (!_tween || _tween->_generation != _generation || !_tween->_active) return nullptr;
+    if (!_tween || _tween->_generation != _generation || !_tween->_state.active) return nullptr;
     return _tween;
 }
 
@@ -32,23 +32,23 @@ Tween::Tween(Kind kind) : _kind(kind) {}
 Tween::~Tween() = default;
 
 Tween* Tween::SetEase(Ease ease) {
-    _ease = ease;
-    _overshoot = -1;
-    _period = 0;
-    _curve.reset();
+    _state.ease = ease;
+    _state.overshoot = -1;
+    _state.period = 0;
+    _state.curve.reset();
     return this;
 }
 
 Tween* Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     SetEase(ease);
-    _overshoot = overshootOrAmplitude;
-    _period = period;
+    _state.overshoot = overshootOrAmplitude;
+    _state.period = period;
     return this;
 }
 
 Tween* Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) {
     if (!curve) return SetEase(Ease::Linear);
-    _curve = std::move(curve);
+    _state.curve = std::move(curve);
     return this;
 }
 
@@ -57,54 +57,54 @@ Tween* Tween::SetEase(const AnimationCurve& curve) {
 }
 
 Tween* Tween::SetDelay(float seconds) {
-    _delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    _state.delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
     return this;
 }
 
 Tween* Tween::SetLoops(int loops, LoopType type) {
-    _loops = loops < 0 ? -1 : std::max(loops, 1);
-    _loopType = type;
+    _state.loops = loops < 0 ? -1 : std::max(loops, 1);
+    _state.loopType = type;
     return this;
 }
 
 Tween* Tween::SetUpdate(bool ignoreTimeScale) {
-    _ignoreTimeScale = ignoreTimeScale;
+    _state.ignoreTimeScale = ignoreTimeScale;
     return this;
 }
 
 Tween* Tween::SetTarget(Object* target) {
-    _target = Ref<Object>(target);
-    _hasTarget = target != nullptr;
+    _state.target = Ref<Object>(target);
+    _state.hasTarget = target != nullptr;
     return this;
 }
 
 Tween* Tween::OnStart(std::function<void()> callback) {
-    _onStart = std::move(callback);
+    _state.onStart = std::move(callback);
     return this;
 }
 
 Tween* Tween::OnUpdate(std::function<void()> callback) {
-    _onUpdate = std::move(callback);
+    _state.onUpdate = std::move(callback);
     return this;
 }
 
 Tween* Tween::OnStepComplete(std::function<void()> callback) {
-    _onStepComplete = std::move(callback);
+    _state.onStepComplete = std::move(callback);
     return this;
 }
 
 Tween* Tween::OnComplete(std::function<void()> callback) {
-    _onComplete = std::move(callback);
+    _state.onComplete = std::move(callback);
     return this;
 }
 
 Tween* Tween::OnKill(std::function<void()> callback) {
-    _onKill = std::move(callback);
+    _state.onKill = std::move(callback);
     return this;
 }
 
 void Tween::Kill(bool complete) {
-    if (!_active || _parent) return;
+    if (!_state.active || _state.parent) return;
     if (complete) {
         Complete();
         return;
@@ -113,50 +113,52 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::Complete() {
-    if (!_active || _parent) return;
-    if (_loops < 0) _loops = _completedLoops + 1;  // an endless tween ends with its current loop
+    if (!_state.active || _state.parent) return;
+    if (_state.loops < 0)
+        _state.loops = _state.completedLoops + 1;  // an endless tween ends with its current loop
     GoTo(FullDuration(), true);
     Die();  // a callback may have kept it from finishing (it paused nothing: GoTo always ends it)
 }
 
 void Tween::Pause() {
-    _playing = false;
+    _state.playing = false;
 }
 
 void Tween::Play() {
-    if (_active) _playing = true;
+    if (_state.active) _state.playing = true;
 }
 
 float Tween::Elapsed(bool includeLoops) const {
-    double t = std::max(0.0, _position - _delay);
-    if (includeLoops || _duration <= 0) return static_cast<float>(t);
-    return static_cast<float>(std::clamp(t - _completedLoops * static_cast<double>(_duration), 0.0,
-                                         static_cast<double>(_duration)));
+    double t = std::max(0.0, _state.position - _state.delay);
+    if (includeLoops || _state.duration <= 0) return static_cast<float>(t);
+    return static_cast<float>(std::clamp(t - _state.completedLoops * static_cast<double>(_state.duration),
+                                         0.0, static_cast<double>(_state.duration)));
 }
 
 float Tween::Duration(bool includeLoops) const {
-    if (!includeLoops) return _duration;
+    if (!includeLoops) return _state.duration;
     if (EffectiveLoops() < 0) return std::numeric_limits<float>::infinity();
-    return _duration * static_cast<float>(EffectiveLoops());
+    return _state.duration * static_cast<float>(EffectiveLoops());
 }
 
 int Tween::EffectiveLoops() const {
-    if (_loops < 0) return _duration > 0 ? -1 : 1;
-    return std::max(_loops, 1);
+    if (_state.loops < 0) return _state.duration > 0 ? -1 : 1;
+    return std::max(_state.loops, 1);
 }
 
 double Tween::FullDuration() const {
     int loops = EffectiveLoops();
     if (loops < 0) return std::numeric_limits<double>::infinity();
-    return static_cast<double>(_delay) + static_cast<double>(_duration) * loops;
+    return static_cast<double>(_state.delay) + static_cast<double>(_state.duration) * loops;
 }
 
 float Tween::EaseValue(float u) const {
-    return _curve ? _curve->EvaluateNormalized(u) : Easing::Evaluate(_ease, u, _overshoot, _period);
+    return _state.curve ? _state.curve->EvaluateNormalized(u)
+                        : Easing::Evaluate(_state.ease, u, _state.overshoot, _state.period);
 }
 
 bool Tween::IsTargetAlive() const {
-    return !_hasTarget || _target.get() != nullptr;
+    return !_state.hasTarget || _state.target.get() != nullptr;
 }
 
 void Tween::Fire(std::function<void()>& callback) {
@@ -169,43 +171,43 @@ void Tween::Fire(std::function<void()>& callback) {
 }
 
 void Tween::Die() {
-    if (!_active) return;
-    _active = false;
-    _playing = false;
+    if (!_state.active) return;
+    _state.active = false;
+    _state.playing = false;
     OnDied();
-    Fire(_onKill);
+    Fire(_state.onKill);
 }
 
 void Tween::GoTo(double position, bool callbacks) {
-    if (!_active) return;
+    if (!_state.active) return;
     const int loops = EffectiveLoops();
-    const double previous = _position;
+    const double previous = _state.position;
     const double target = std::clamp(position, 0.0, FullDuration());
     const bool forward = target >= previous;
-    _position = target;
+    _state.position = target;
 
-    if (target + TIME_EPSILON < _delay) {
+    if (target + TIME_EPSILON < _state.delay) {
         // Only a parent sequence playing backwards moves a tween back into its delay.
-        if (_started && !forward) {
-            _completedLoops = 0;
-            _complete = false;
+        if (_state.started && !forward) {
+            _state.completedLoops = 0;
+            _state.complete = false;
             Render(0, 0, false);
         }
         return;
     }
     bool justStarted = false;
-    if (!_started) {
-        _started = justStarted = true;
+    if (!_state.started) {
+        _state.started = justStarted = true;
         Startup();
         if (callbacks) {
-            Fire(_onStart);
-            if (!_active) return;
+            Fire(_state.onStart);
+            if (!_state.active) return;
         }
     }
     if (forward && target == previous && !justStarted) return;
 
-    const double d = _duration;
-    const double t = std::max(0.0, target - _delay);
+    const double d = _state.duration;
+    const double t = std::max(0.0, target - _state.delay);
     int k = 0;  // loops completed at the target position
     double local = 0;
     bool finished = false;
@@ -225,8 +227,8 @@ void Tween::GoTo(double position, bool callbacks) {
     }
 
     if (!forward) {
-        _completedLoops = k;
-        _complete = finished;
+        _state.completedLoops = k;
+        _state.complete = finished;
         if (finished)
             Render(d, k - 1, false);
         else
@@ -234,61 +236,39 @@ void Tween::GoTo(double position, bool callbacks) {
         return;
     }
 
-    while (_completedLoops < k) {
-        Render(d, _completedLoops, callbacks);  // the end of the loop being left
-        if (!_active) return;
-        ++_completedLoops;
-        if (finished && _completedLoops == k) break;
+    while (_state.completedLoops < k) {
+        Render(d, _state.completedLoops, callbacks);  // the end of the loop being left
+        if (!_state.active) return;
+        ++_state.completedLoops;
+        if (finished && _state.completedLoops == k) break;
         if (callbacks) {
-            Fire(_onStepComplete);
-            if (!_active) return;
+            Fire(_state.onStepComplete);
+            if (!_state.active) return;
         }
         BeginLoop();
     }
     if (!finished) {
         Render(local, k, callbacks);
-        if (!_active) return;
+        if (!_state.active) return;
     }
     if (callbacks) {
-        Fire(_onUpdate);
-        if (!_active) return;
+        Fire(_state.onUpdate);
+        if (!_state.active) return;
     }
-    if (finished && !_complete) {
-        _complete = true;
+    if (finished && !_state.complete) {
+        _state.complete = true;
         if (callbacks) {
-            Fire(_onStepComplete);
-            if (!_active) return;
-            Fire(_onComplete);
-            if (!_active) return;
+            Fire(_state.onStepComplete);
+            if (!_state.active) return;
+            Fire(_state.onComplete);
+            if (!_state.active) return;
         }
-        if (!_parent) Die();
+        if (!_state.parent) Die();
     }
 }
 
 void Tween::Recycle() {
-    _duration = 0;
-    _delay = 0;
-    _loops = 1;
-    _loopType = LoopType::Restart;
-    _ignoreTimeScale = false;
-    _ease = Ease::OutQuad;
-    _overshoot = -1;
-    _period = 0;
-    _curve.reset();
-    _target.reset();
-    _hasTarget = false;
-    _onStart = nullptr;
-    _onUpdate = nullptr;
-    _onStepComplete = nullptr;
-    _onComplete = nullptr;
-    _onKill = nullptr;
-    _active = true;
-    _playing = true;
-    _started = false;
-    _complete = false;
-    _position = 0;
-    _completedLoops = 0;
-    _parent = nullptr;
+    _state = State{};
     ++_generation;
 }
 

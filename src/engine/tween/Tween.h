@@ -86,19 +86,19 @@ public:
     void Pause();
     void Play();
 
-    bool IsActive() const { return _active; }
-    bool IsPlaying() const { return _active && _playing; }
-    bool IsComplete() const { return _complete; }
-    bool IsStarted() const { return _started; }
+    bool IsActive() const { return _state.active; }
+    bool IsPlaying() const { return _state.active && _state.playing; }
+    bool IsComplete() const { return _state.complete; }
+    bool IsStarted() const { return _state.started; }
     // Seconds played after the delay: across all loops, or within the current loop.
     float Elapsed(bool includeLoops = true) const;
     // Seconds of one loop, or of all loops (infinity for endless loops); the delay excluded.
     float Duration(bool includeLoops = true) const;
-    float Delay() const { return _delay; }
-    int Loops() const { return _loops; }
-    int CompletedLoops() const { return _completedLoops; }
-    Object* target() const { return _target.get(); }
-    bool isNested() const { return _parent != nullptr; }
+    float Delay() const { return _state.delay; }
+    int Loops() const { return _state.loops; }
+    int CompletedLoops() const { return _state.completedLoops; }
+    Object* target() const { return _state.target.get(); }
+    bool isNested() const { return _state.parent != nullptr; }
     TweenHandle handle() { return TweenHandle(this, _generation); }
 
 protected:
@@ -120,36 +120,42 @@ protected:
 
     // Moves the play head to `position` (seconds from creation, delay included).
     void GoTo(double position, bool callbacks);
-    void Advance(double dt) { GoTo(_position + dt, true); }
+    void Advance(double dt) { GoTo(_state.position + dt, true); }
     void Die();
     double FullDuration() const;
     float EaseValue(float u) const;
     void Fire(std::function<void()>& callback);
     int EffectiveLoops() const;
 
-    Kind _kind;
-    float _duration = 0;  // seconds of one loop
-    float _delay = 0;
-    int _loops = 1;
-    LoopType _loopType = LoopType::Restart;
-    bool _ignoreTimeScale = false;
-    Ease _ease = Ease::OutQuad;
-    float _overshoot = -1;
-    float _period = 0;
-    std::shared_ptr<const AnimationCurve> _curve;
-    Ref<Object> _target;
-    bool _hasTarget = false;
-    std::function<void()> _onStart, _onUpdate, _onStepComplete, _onComplete, _onKill;
+    // Everything a tween is made of and goes through; a tween back in the pool is reset by
+    // assigning a fresh State, so a field added here can never be left over from its last use.
+    struct State {
+        float duration = 0;  // seconds of one loop
+        float delay = 0;     // seconds
+        int loops = 1;
+        LoopType loopType = LoopType::Restart;
+        bool ignoreTimeScale = false;
+        Ease ease = Ease::OutQuad;
+        float overshoot = -1;
+        float period = 0;
+        std::shared_ptr<const AnimationCurve> curve;
+        Ref<Object> target;
+        bool hasTarget = false;
+        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
-    bool _active = true;
-    bool _playing = true;
-    bool _started = false;
-    bool _complete = false;
-    double _position = 0;
-    int _completedLoops = 0;
-    Sequence* _parent = nullptr;
-    std::uint32_t _generation = 1;
-    bool _pooled = false;  // parked in the manager's pool
+        bool active = true;
+        bool playing = true;
+        bool started = false;
+        bool complete = false;
+        double position = 0;  // seconds from creation, delay included
+        int completedLoops = 0;
+        Sequence* parent = nullptr;
+    };
+
+    Kind _kind;
+    State _state;
+    std::uint32_t _generation = 1;  // survives reuse: handles to the tween's earlier lives fail
+    bool _pooled = false;           // parked in the manager's pool
 
 private:
     friend class Sequence;

@@ -24,10 +24,10 @@ void TweenManager::EnsureHook() {
     }
     Engine* engine = Engine::Current();
     if (!engine || (_hookInstalled && _hookEngine == engine)) return;
-    if (_hookInstalled) _hookEngine->RemoveHook(_hookId);
+    _hook.Remove();
     auto alive = std::make_shared<char>(0);
     _hookAlive = alive;
-    _hookId = engine->AddHook(FramePhase::LateUpdate, [alive] {
+    _hook = engine->AddHook(FramePhase::LateUpdate, [alive] {
         TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     });
     _hookEngine = engine;
@@ -93,18 +93,18 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     const std::size_t count = _running.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween* t = _running[i];
-        if (!t->_active || t->_parent) continue;
+        if (!t->_state.active || t->_state.parent) continue;
         if (!t->IsTargetAlive()) {
             t->Die();  // dies with its target, without completing
             continue;
         }
-        if (!t->_playing) continue;
-        t->Advance(t->_ignoreTimeScale ? unscaledDeltaTime : deltaTime);
+        if (!t->_state.playing) continue;
+        t->Advance(t->_state.ignoreTimeScale ? unscaledDeltaTime : deltaTime);
     }
     _updating = false;
     std::erase_if(_running, [this](Tween* t) {
-        if (t->_pooled || t->_parent) return true;  // released with its sequence, or owned by one
-        if (t->_active) return false;
+        if (t->_pooled || t->_state.parent) return true;  // released with its sequence, or owned by one
+        if (t->_state.active) return false;
         Release(t);
         return true;
     });
@@ -118,7 +118,9 @@ int TweenManager::KillAll(const Object* target, bool complete) {
         const std::size_t count = list.size();
         for (std::size_t i = 0; i < count; ++i) {
             Tween* t = list[i];
-            if (!t->_active || t->_parent || !t->_hasTarget || t->_target.get() != target) continue;
+            if (!t->_state.active || t->_state.parent || !t->_state.hasTarget ||
+                t->_state.target.get() != target)
+                continue;
             ++killed;
             t->Kill(complete);
         }
@@ -134,7 +136,7 @@ int TweenManager::KillAll() {
         const std::size_t count = list.size();
         for (std::size_t i = 0; i < count; ++i) {
             Tween* t = list[i];
-            if (!t->_active || t->_parent) continue;
+            if (!t->_state.active || t->_state.parent) continue;
             ++killed;
             t->Kill(false);
         }
@@ -148,14 +150,15 @@ bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
     auto has = [target](const std::vector<Tween*>& list) {
         return std::any_of(list.begin(), list.end(), [target](const Tween* t) {
-            return t->_active && !t->_parent && t->_hasTarget && t->_target.get() == target;
+            return t->_state.active && !t->_state.parent && t->_state.hasTarget &&
+                   t->_state.target.get() == target;
         });
     };
     return has(_running) || has(_pending);
 }
 
 int TweenManager::ActiveCount() const {
-    auto live = [](const Tween* t) { return t->_active && !t->_parent; };
+    auto live = [](const Tween* t) { return t->_state.active && !t->_state.parent; };
     return static_cast<int>(std::count_if(_running.begin(), _running.end(), live) +
                             std::count_if(_pending.begin(), _pending.end(), live));
 }
@@ -167,7 +170,7 @@ int TweenManager::PooledCount() const {
 void TweenManager::DropAll() {
     for (auto* list : {&_running, &_pending}) {
         for (Tween* t : *list) {
-            if (t->_pooled || t->_parent) continue;  // released with its sequence
+            if (t->_pooled || t->_state.parent) continue;  // released with its sequence
             Release(t);
         }
         list->clear();
@@ -177,7 +180,7 @@ void TweenManager::DropAll() {
 void TweenManager::Reset() {
     if (_updating) throw std::logic_error("TweenManager::Reset during an update");
     DropAll();
-    if (_hookInstalled && !_hookAlive.expired()) _hookEngine->RemoveHook(_hookId);
+    _hook.Remove();
     _hookInstalled = false;
     _hookEngine = nullptr;
     _hookAlive.reset();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Registration.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ private:
     bool _updating = false;
 
     Engine* _hookEngine = nullptr;
-    int _hookId = 0;
+    Registration _hook;
     bool _hookInstalled = false;
     std::weak_ptr<char> _hookAlive;  // expires when the engine that holds the hook is destroyed
 };

@@ -12,19 +12,19 @@ namespace engine {
 Tweener::Tweener() : TweenBuilder<Tweener>(Kind::Tweener) {}
 
 Tweener* Tweener::SetRelative(bool relative) {
-    _relative = relative;
+    _value.relative = relative;
     return this;
 }
 
 Tweener* Tweener::SetSnapping(bool snapping) {
-    _snapping = snapping;
+    _value.snapping = snapping;
     return this;
 }
 
 bool Tweener::IsTargetAlive() const {
     if (!Tween::IsTargetAlive()) return false;
-    if (!_writesObject) return true;
-    return _graphic.get() != nullptr || _node.get() != nullptr;
+    if (!_value.writesObject) return true;
+    return _value.graphic.get() != nullptr || _value.node.get() != nullptr;
 }
 
 void Tweener::Read(double* v) const {
@@ -38,20 +38,20 @@ void Tweener::Read(double* v) const {
         v[2] = c.b;
         v[3] = c.a;
     };
-    Node* n = _node.get();
-    Graphic* g = _graphic.get();
-    switch (_property) {
+    Node* n = _value.node.get();
+    Graphic* g = _value.graphic.get();
+    switch (_value.property) {
         case Property::Float:
-            v[0] = _getFloat ? _getFloat() : 0.0f;
+            v[0] = _value.getFloat ? _value.getFloat() : 0.0f;
             break;
         case Property::Int:
-            v[0] = _getInt ? _getInt() : 0;
+            v[0] = _value.getInt ? _value.getInt() : 0;
             break;
         case Property::Vector2:
-            vec(_getVector ? _getVector() : engine::Vector2{});
+            vec(_value.getVector ? _value.getVector() : engine::Vector2{});
             break;
         case Property::Color:
-            col(_getColor ? _getColor() : engine::Color{});
+            col(_value.getColor ? _value.getColor() : engine::Color{});
             break;
         case Property::WorldPosition:
             vec(n ? n->position() : engine::Vector2{});
@@ -86,36 +86,36 @@ void Tweener::Read(double* v) const {
 
 void Tweener::Apply(const double* value) {
     double v[4] = {value[0], value[1], value[2], value[3]};
-    const std::uint8_t all = static_cast<std::uint8_t>((1u << _dims) - 1);
-    if ((_axes & all) != all) {
+    const std::uint8_t all = static_cast<std::uint8_t>((1u << _value.dims) - 1);
+    if ((_value.axes & all) != all) {
         double current[4] = {};
         Read(current);
-        for (int i = 0; i < _dims; ++i)
-            if (!(_axes & (1u << i))) v[i] = current[i];
+        for (int i = 0; i < _value.dims; ++i)
+            if (!(_value.axes & (1u << i))) v[i] = current[i];
     }
-    const bool colour = _property == Property::Color || _property == Property::GraphicColor ||
-                        _property == Property::GraphicAlpha;
-    if (_snapping && !colour)
-        for (int i = 0; i < _dims; ++i)
+    const bool colour = _value.property == Property::Color || _value.property == Property::GraphicColor ||
+                        _value.property == Property::GraphicAlpha;
+    if (_value.snapping && !colour)
+        for (int i = 0; i < _value.dims; ++i)
             v[i] = std::round(v[i]);
     auto f = [&v](int i) { return static_cast<float>(v[i]); };
     const engine::Vector2 vec{f(0), f(1)};
     const engine::Color col{f(0), f(1), f(2), f(3)};
-    Node* n = _node.get();
-    Graphic* g = _graphic.get();
-    if (_writesObject && !n && !g) return;  // the object is gone; the manager kills the tween next
-    switch (_property) {
+    Node* n = _value.node.get();
+    Graphic* g = _value.graphic.get();
+    if (_value.writesObject && !n && !g) return;  // the object is gone; the manager kills the tween next
+    switch (_value.property) {
         case Property::Float:
-            if (_setFloat) _setFloat(f(0));
+            if (_value.setFloat) _value.setFloat(f(0));
             break;
         case Property::Int:
-            if (_setInt) _setInt(static_cast<int>(std::lround(v[0])));
+            if (_value.setInt) _value.setInt(static_cast<int>(std::lround(v[0])));
             break;
         case Property::Vector2:
-            if (_setVector) _setVector(vec);
+            if (_value.setVector) _value.setVector(vec);
             break;
         case Property::Color:
-            if (_setColor) _setColor(col);
+            if (_value.setColor) _value.setColor(col);
             break;
         case Property::WorldPosition:
             n->SetPosition(vec);
@@ -149,39 +149,42 @@ void Tweener::Apply(const double* value) {
 }
 
 void Tweener::Startup() {
-    if (_hasFrom) {
-        std::copy(std::begin(_from), std::end(_from), std::begin(_start));
+    if (_value.hasFrom) {
+        std::copy(std::begin(_value.from), std::end(_value.from), std::begin(_value.start));
     } else {
-        Read(_start);
+        Read(_value.start);
     }
-    if (_property == Property::Shake) {
+    if (_value.property == Property::Shake) {
         // Segment ends: random directions, each turned about half a circle from the last, with
         // offsets shrinking to zero when fading out; the last one is the start position.
-        int segments = std::max(2, static_cast<int>(static_cast<float>(_vibrato) * _duration));
+        int segments = std::max(2, static_cast<int>(static_cast<float>(_value.vibrato) * _state.duration));
         _shakePoints.clear();
         float angle = Tweens::Random01() * 360.0f;
         for (int i = 0; i < segments - 1; ++i) {
-            if (i > 0) angle = angle - 180.0f + (Tweens::Random01() * 2 - 1) * _randomness;
-            float decay = _fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(segments - 1) : 1.0f;
+            if (i > 0) angle = angle - 180.0f + (Tweens::Random01() * 2 - 1) * _value.randomness;
+            float decay =
+                _value.fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(segments - 1) : 1.0f;
             float r = angle * Deg2Rad;
             _shakePoints.push_back(
-                {std::cos(r) * _shakeStrength.x * decay, std::sin(r) * _shakeStrength.y * decay});
+                {std::cos(r) * _value.shakeStrength.x * decay, std::sin(r) * _value.shakeStrength.y * decay});
         }
         _shakePoints.push_back({0, 0});
         return;
     }
-    for (int i = 0; i < _dims; ++i) {
-        bool tweened = (_axes >> i) & 1u;
-        _end[i] = !tweened ? _start[i] : _relative ? _start[i] + _to[i] : _to[i];
+    for (int i = 0; i < _value.dims; ++i) {
+        bool tweened = (_value.axes >> i) & 1u;
+        _value.end[i] = !tweened          ? _value.start[i]
+                        : _value.relative ? _value.start[i] + _value.to[i]
+                                          : _value.to[i];
     }
 }
 
 void Tweener::Render(double loopTime, int loop, bool) {
-    double u = _duration > 0 ? loopTime / _duration : 1.0;
-    if (_loopType == LoopType::Yoyo && (loop & 1)) u = 1.0 - u;
+    double u = _state.duration > 0 ? loopTime / _state.duration : 1.0;
+    if (_state.loopType == LoopType::Yoyo && (loop & 1)) u = 1.0 - u;
     const float e = EaseValue(static_cast<float>(u));
     double v[4] = {};
-    if (_property == Property::Shake) {
+    if (_value.property == Property::Shake) {
         const int n = static_cast<int>(_shakePoints.size());
         if (n == 0) return;
         double s = std::clamp(static_cast<double>(e), 0.0, 1.0) * n;
@@ -189,44 +192,22 @@ void Tweener::Render(double loopTime, int loop, bool) {
         double frac = s - i;
         engine::Vector2 a = i == 0 ? engine::Vector2{} : _shakePoints[static_cast<std::size_t>(i - 1)];
         engine::Vector2 b = _shakePoints[static_cast<std::size_t>(i)];
-        v[0] = _start[0] + a.x + (b.x - a.x) * frac;
-        v[1] = _start[1] + a.y + (b.y - a.y) * frac;
+        v[0] = _value.start[0] + a.x + (b.x - a.x) * frac;
+        v[1] = _value.start[1] + a.y + (b.y - a.y) * frac;
     } else if (e == 1.0f) {
-        std::copy(std::begin(_end), std::end(_end), std::begin(v));
+        std::copy(std::begin(_value.end), std::end(_value.end), std::begin(v));
     } else if (e == 0.0f) {
-        std::copy(std::begin(_start), std::end(_start), std::begin(v));
+        std::copy(std::begin(_value.start), std::end(_value.start), std::begin(v));
     } else {
-        for (int i = 0; i < _dims; ++i)
-            v[i] = _start[i] + (_end[i] - _start[i]) * e;
+        for (int i = 0; i < _value.dims; ++i)
+            v[i] = _value.start[i] + (_value.end[i] - _value.start[i]) * e;
     }
     Apply(v);
 }
 
 void Tweener::Recycle() {
     Tween::Recycle();
-    _property = Property::Float;
-    _dims = 1;
-    _axes = 0xF;
-    _relative = false;
-    _snapping = false;
-    _hasFrom = false;
-    std::fill(std::begin(_from), std::end(_from), 0.0);
-    std::fill(std::begin(_to), std::end(_to), 0.0);
-    _node.reset();
-    _graphic.reset();
-    _writesObject = false;
-    _getFloat = nullptr;
-    _setFloat = nullptr;
-    _getInt = nullptr;
-    _setInt = nullptr;
-    _getVector = nullptr;
-    _setVector = nullptr;
-    _getColor = nullptr;
-    _setColor = nullptr;
-    _shakeStrength = {};
-    _vibrato = 10;
-    _randomness = 90;
-    _fadeOut = true;
+    _value = State{};
     _shakePoints.clear();
 }
 

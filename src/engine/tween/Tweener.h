@@ -42,7 +42,7 @@ public:
     // Rounds written values to whole units (positions, sizes, floats).
     Tweener* SetSnapping(bool snapping = true);
 
-    Property property() const { return _property; }
+    Property property() const { return _value.property; }
 
 protected:
     void Startup() override;
@@ -57,34 +57,39 @@ private:
     void Apply(const double* v);
     void Read(double* v) const;
 
-    Property _property = Property::Float;
-    int _dims = 1;             // components in use: 1 (float, int, angle, alpha), 2 (vectors), 4 (colour)
-    std::uint8_t _axes = 0xF;  // bit i: component i is tweened; the others are left as they are
-    bool _relative = false;
-    bool _snapping = false;
-    bool _hasFrom = false;  // start value given (value tweens) instead of read at start
-    double _from[4] = {};
-    double _to[4] = {};
-    double _start[4] = {};
-    double _end[4] = {};
+    // The tweener's own state, reset by assignment when it returns to the pool (see Tween::State).
+    struct State {
+        Property property = Property::Float;
+        int dims = 1;             // components in use: 1 (float, int, angle, alpha), 2 (vectors), 4 (colour)
+        std::uint8_t axes = 0xF;  // bit i: component i is tweened; the others are left as they are
+        bool relative = false;
+        bool snapping = false;
+        bool hasFrom = false;  // start value given (value tweens) instead of read at start
+        double from[4] = {};
+        double to[4] = {};
+        double start[4] = {};
+        double end[4] = {};
 
-    Ref<Node> _node;
-    Ref<Graphic> _graphic;
-    bool _writesObject = false;  // writes to _node or _graphic
-    std::function<float()> _getFloat;
-    std::function<void(float)> _setFloat;
-    std::function<int()> _getInt;
-    std::function<void(int)> _setInt;
-    std::function<engine::Vector2()> _getVector;
-    std::function<void(engine::Vector2)> _setVector;
-    std::function<engine::Color()> _getColor;
-    std::function<void(engine::Color)> _setColor;
+        Ref<Node> node;
+        Ref<Graphic> graphic;
+        bool writesObject = false;  // writes to node or graphic
+        std::function<float()> getFloat;
+        std::function<void(float)> setFloat;
+        std::function<int()> getInt;
+        std::function<void(int)> setInt;
+        std::function<engine::Vector2()> getVector;
+        std::function<void(engine::Vector2)> setVector;
+        std::function<engine::Color()> getColor;
+        std::function<void(engine::Color)> setColor;
 
-    // Shake: the strength per axis, segments per second, angle spread (degrees) and fade-out.
-    engine::Vector2 _shakeStrength{};
-    int _vibrato = 10;
-    float _randomness = 90;
-    bool _fadeOut = true;
+        // Shake: the strength per axis, segments per second, angle spread (degrees) and fade-out.
+        engine::Vector2 shakeStrength{};
+        int vibrato = 10;
+        float randomness = 90;
+        bool fadeOut = true;
+    };
+    State _value;
+    // Kept apart from State so its capacity is reused with the tweener.
     std::vector<engine::Vector2> _shakePoints;  // offsets at segment ends; the last is zero
 };
 

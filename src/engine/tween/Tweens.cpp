@@ -25,10 +25,10 @@ float CleanDuration(float duration) {
 
 Tweener* Tweens::NewTweener(Tweener::Property property, int dims, float duration) {
     Tweener* t = TweenManager::Instance().NewTweener();
-    t->_property = property;
-    t->_dims = dims;
-    t->_duration = CleanDuration(duration);
-    t->_ease = defaultEase;
+    t->_value.property = property;
+    t->_value.dims = dims;
+    t->_state.duration = CleanDuration(duration);
+    t->_state.ease = defaultEase;
     return t;
 }
 
@@ -36,11 +36,11 @@ Tweener* Tweens::NodeTween(const char* what, Node* node, Tweener::Property prope
                            std::uint8_t axes, float duration) {
     if (!node) throw std::invalid_argument(std::string("Tweens::") + what + ": the node is null");
     Tweener* t = NewTweener(property, dims, duration);
-    t->_node = Ref<Node>(node);
-    t->_writesObject = true;
-    t->_to[0] = to.x;
-    t->_to[1] = to.y;
-    t->_axes = axes;
+    t->_value.node = Ref<Node>(node);
+    t->_value.writesObject = true;
+    t->_value.to[0] = to.x;
+    t->_value.to[1] = to.y;
+    t->_value.axes = axes;
     t->SetTarget(node);
     return t;
 }
@@ -49,12 +49,12 @@ Tweener* Tweens::GraphicTween(const char* what, Graphic* graphic, Tweener::Prope
                               Color to, float duration) {
     if (!graphic) throw std::invalid_argument(std::string("Tweens::") + what + ": the graphic is null");
     Tweener* t = NewTweener(property, dims, duration);
-    t->_graphic = Ref<Graphic>(graphic);
-    t->_writesObject = true;
-    t->_to[0] = to.r;
-    t->_to[1] = to.g;
-    t->_to[2] = to.b;
-    t->_to[3] = to.a;
+    t->_value.graphic = Ref<Graphic>(graphic);
+    t->_value.writesObject = true;
+    t->_value.to[0] = to.r;
+    t->_value.to[1] = to.g;
+    t->_value.to[2] = to.b;
+    t->_value.to[3] = to.a;
     t->SetTarget(graphic);
     return t;
 }
@@ -62,60 +62,60 @@ Tweener* Tweens::GraphicTween(const char* what, Graphic* graphic, Tweener::Prope
 Tweener* Tweens::MakeFloat(std::function<float()> get, std::function<void(float)> set, const double* from,
                            float to, float duration) {
     Tweener* t = NewTweener(Tweener::Property::Float, 1, duration);
-    t->_getFloat = std::move(get);
-    t->_setFloat = std::move(set);
+    t->_value.getFloat = std::move(get);
+    t->_value.setFloat = std::move(set);
     if (from) {
-        t->_hasFrom = true;
-        t->_from[0] = *from;
+        t->_value.hasFrom = true;
+        t->_value.from[0] = *from;
     }
-    t->_to[0] = to;
+    t->_value.to[0] = to;
     return t;
 }
 
 Tweener* Tweens::MakeInt(std::function<int()> get, std::function<void(int)> set, const int* from, int to,
                          float duration) {
     Tweener* t = NewTweener(Tweener::Property::Int, 1, duration);
-    t->_getInt = std::move(get);
-    t->_setInt = std::move(set);
+    t->_value.getInt = std::move(get);
+    t->_value.setInt = std::move(set);
     if (from) {
-        t->_hasFrom = true;
-        t->_from[0] = *from;
+        t->_value.hasFrom = true;
+        t->_value.from[0] = *from;
     }
-    t->_to[0] = to;
+    t->_value.to[0] = to;
     return t;
 }
 
 Tweener* Tweens::MakeVector(std::function<Vector2()> get, std::function<void(Vector2)> set,
                             const Vector2* from, Vector2 to, float duration) {
     Tweener* t = NewTweener(Tweener::Property::Vector2, 2, duration);
-    t->_getVector = std::move(get);
-    t->_setVector = std::move(set);
+    t->_value.getVector = std::move(get);
+    t->_value.setVector = std::move(set);
     if (from) {
-        t->_hasFrom = true;
-        t->_from[0] = from->x;
-        t->_from[1] = from->y;
+        t->_value.hasFrom = true;
+        t->_value.from[0] = from->x;
+        t->_value.from[1] = from->y;
     }
-    t->_to[0] = to.x;
-    t->_to[1] = to.y;
+    t->_value.to[0] = to.x;
+    t->_value.to[1] = to.y;
     return t;
 }
 
 Tweener* Tweens::MakeColor(std::function<Color()> get, std::function<void(Color)> set, const Color* from,
                            Color to, float duration) {
     Tweener* t = NewTweener(Tweener::Property::Color, 4, duration);
-    t->_getColor = std::move(get);
-    t->_setColor = std::move(set);
+    t->_value.getColor = std::move(get);
+    t->_value.setColor = std::move(set);
     if (from) {
-        t->_hasFrom = true;
-        t->_from[0] = from->r;
-        t->_from[1] = from->g;
-        t->_from[2] = from->b;
-        t->_from[3] = from->a;
+        t->_value.hasFrom = true;
+        t->_value.from[0] = from->r;
+        t->_value.from[1] = from->g;
+        t->_value.from[2] = from->b;
+        t->_value.from[3] = from->a;
     }
-    t->_to[0] = to.r;
-    t->_to[1] = to.g;
-    t->_to[2] = to.b;
-    t->_to[3] = to.a;
+    t->_value.to[0] = to.r;
+    t->_value.to[1] = to.g;
+    t->_value.to[2] = to.b;
+    t->_value.to[3] = to.a;
     return t;
 }
 
@@ -181,12 +181,12 @@ Tweener* Tweens::DOShakePosition(Node* node, float duration, float strength, int
 Tweener* Tweens::DOShakePosition(Node* node, float duration, Vector2 strength, int vibrato, float randomness,
                                  bool snapping, bool fadeOut) {
     Tweener* t = NodeTween("DOShakePosition", node, P::Shake, 2, {}, 0x3, duration);
-    t->_ease = Ease::Linear;  // the segments already shape the motion
-    t->_shakeStrength = strength;
-    t->_vibrato = std::max(1, vibrato);
-    t->_randomness = std::clamp(std::isfinite(randomness) ? randomness : 90.0f, 0.0f, 180.0f);
-    t->_snapping = snapping;
-    t->_fadeOut = fadeOut;
+    t->_state.ease = Ease::Linear;  // the segments already shape the motion
+    t->_value.shakeStrength = strength;
+    t->_value.vibrato = std::max(1, vibrato);
+    t->_value.randomness = std::clamp(std::isfinite(randomness) ? randomness : 90.0f, 0.0f, 180.0f);
+    t->_value.snapping = snapping;
+    t->_value.fadeOut = fadeOut;
     return t;
 }
 

@@ -93,7 +93,7 @@ struct DesktopAdSdk::Impl {
     std::optional<Shown> shown;
     std::shared_ptr<DesktopAdSdk*> alive;  // the frame hook's way to see that the SDK is gone
     engine::Engine* attached = nullptr;
-    int hookId = 0;
+    engine::Registration hook;  // the per-frame tick on the attached engine
     std::thread worker;
 
     // Caller holds the lock.
@@ -139,8 +139,7 @@ DesktopAdSdk::DesktopAdSdk(Settings settings) : _impl(std::make_unique<Impl>()) 
 
 DesktopAdSdk::~DesktopAdSdk() {
     *_impl->alive = nullptr;
-    if (_impl->attached && engine::Engine::Current() == _impl->attached)
-        _impl->attached->RemoveHook(_impl->hookId);
+    _impl->hook.Remove();
     {
         std::lock_guard g(_impl->lock);
         _impl->stop = true;
@@ -194,7 +193,7 @@ void DesktopAdSdk::AttachTo(engine::Engine& engine) {
     if (_impl->attached) return;
     _impl->attached = &engine;
     std::weak_ptr<DesktopAdSdk*> alive = _impl->alive;
-    _impl->hookId = engine.AddHook(engine::FramePhase::Update, [alive] {
+    _impl->hook = engine.AddHook(engine::FramePhase::Update, [alive] {
         if (auto sdk = alive.lock(); sdk && *sdk) (*sdk)->Tick(engine::Time::unscaledTime());
     });
 }

@@ -135,7 +135,7 @@ TEST_F(WindowRendererTest, PumpsEventsAndScreenshotsDrawOnceMoreOffscreen) {
     MakeImage(canvas, {0, 0}, {20, 20}, BLUE);
 
     int seen = 0;
-    int id = engine::EventPump::main().AddListener([&](const SDL_Event& e) {
+    engine::Registration listener = engine::EventPump::main().AddListener([&](const SDL_Event& e) {
         if (e.type == SDL_USEREVENT) ++seen;
     });
     SDL_Event user{};
@@ -151,28 +151,27 @@ TEST_F(WindowRendererTest, PumpsEventsAndScreenshotsDrawOnceMoreOffscreen) {
     SDL_PushEvent(&quit);
     Frame();
     EXPECT_TRUE(engine::Application::quitRequested());
-    engine::EventPump::main().RemoveListener(id);
+    listener.Remove();
     engine::Application::ResetQuit();
 }
 
 TEST(EventPumpTest, DispatchReachesListenersAddedBeforeTheEvent) {
     engine::EventPump pump;
     std::vector<std::string> calls;
-    int late = 0;
-    int first = pump.AddListener([&](const SDL_Event&) {
+    engine::Registration late;
+    engine::Registration first = pump.AddListener([&](const SDL_Event&) {
         calls.push_back("first");
         late = pump.AddListener([&](const SDL_Event&) { calls.push_back("late"); });
     });
-    pump.AddListener([&](const SDL_Event&) { calls.push_back("second"); });
+    engine::Registration second = pump.AddListener([&](const SDL_Event&) { calls.push_back("second"); });
     SDL_Event e{};
     pump.Dispatch(e);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
-    pump.RemoveListener(first);
+    first.Remove();
     calls.clear();
     pump.Dispatch(e);
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "late"}));
     EXPECT_EQ(pump.listenerCount(), 2);
-    (void)late;
 }
 
 }  // namespace

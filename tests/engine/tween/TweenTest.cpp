@@ -321,6 +321,38 @@ TEST_F(TweenTest, DeadTweensAreReusedAndOldHandlesStayEmpty) {
     EXPECT_EQ(manager.ActiveCount(), 1);
 }
 
+TEST_F(TweenTest, AReusedTweenKeepsNothingOfItsLastLife) {
+    int oldCalls = 0;
+    engine::Tween* old = Tweens::Value(0.0f, 10.0f, 1, [&](float) { ++oldCalls; })
+                             ->SetSnapping()
+                             ->SetRelative()
+                             ->SetDelay(0.5f)
+                             ->SetLoops(-1, engine::LoopType::Yoyo)
+                             ->SetEase(engine::Ease::InOutBack, 3)
+                             ->SetUpdate(true)
+                             ->OnComplete([&] { ++oldCalls; })
+                             ->OnKill([&] { ++oldCalls; });
+    Frames(40);
+    old->Kill();
+    Frames(1);
+    int callsBefore = oldCalls;
+
+    std::vector<float> seen;
+    engine::Tween* fresh = Tweens::Value(0.0f, 1.0f, 0.1f, [&](float x) { seen.push_back(x); });
+    ASSERT_EQ(fresh, old);
+    EXPECT_EQ(fresh->Delay(), 0);
+    EXPECT_EQ(fresh->Loops(), 1);
+    EXPECT_FALSE(fresh->IsStarted());
+    TweenHandle handle = fresh->handle();
+    Frames(10);
+    EXPECT_EQ(oldCalls, callsBefore);  // the old callbacks are gone with the old life
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_GT(seen[1], 0);  // neither snapped to whole units nor delayed
+    EXPECT_LT(seen[1], 1);
+    EXPECT_FLOAT_EQ(seen.back(), 1);  // not relative, one loop, done
+    EXPECT_FALSE(handle);
+}
+
 TEST_F(TweenTest, ANewEngineDropsTheTweensOfTheOldOne) {
     float v = 0;
     Tweens::Value(0.0f, 1.0f, 1, [&](float x) { v = x; });

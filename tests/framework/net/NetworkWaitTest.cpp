@@ -29,7 +29,7 @@ protected:
         eng().AddHook(engine::FramePhase::Update, [] {
             engine::HttpClient::Default().Update();
             NetworkWait::WaitForProgress(engine::HttpClient::Default(), 1.0 / 60);
-        });
+        }).Release();
     }
     ~NetworkWaitTest() override {
         engine::HttpClient::ResetDefault();
