@@ -86,28 +86,14 @@ TQCatalogCheck::TemplateInfo TQCatalogCheck::InspectGlassTemplate(const json& tr
     return info;
 }
 
-std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root) {
-    std::vector<std::string> problems;
-    try {
-        TQConfig::ReadBaseVersion(root);
-    } catch (const CatalogError& e) {
-        problems.push_back(std::string("base version: ") + e.what());
-    }
-    std::optional<std::vector<TQ_Floor>> floors;
-    std::optional<std::vector<TQ_Level>> levels;
-    try {
-        floors = TQCatalogCodec::ReadFloors(TQCatalogCodec::ReadResourceText(root, TQConfig::FLOORS_PATH));
-    } catch (const CatalogError& e) {
-        problems.push_back(std::string(TQConfig::FLOORS_PATH) + ": " + e.what());
-    }
-    try {
-        levels = TQCatalogCodec::ReadLevels(TQCatalogCodec::ReadResourceText(root, TQConfig::LEVELS_PATH));
-    } catch (const CatalogError& e) {
-        problems.push_back(std::string(TQConfig::LEVELS_PATH) + ": " + e.what());
-    }
+namespace {
 
+// The records' problems against the pane templates under root; either list may be absent.
+void AddSetProblems(const std::filesystem::path& root, const std::vector<TQ_Floor>* floors,
+                    const std::vector<TQ_Level>* levels, std::vector<std::string>& problems) {
+    using TemplateInfo = TQCatalogCheck::TemplateInfo;
     std::map<std::int32_t, const TQ_Floor*> floorById;
-    if (floors) {
+    if (floors != nullptr) {
         std::vector<TQ_FloorPtr> shared;
         std::map<int, TemplateInfo> templates;
         for (const auto& f : *floors) {
@@ -129,13 +115,14 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
                 auto it = templates.find(id);
                 if (it == templates.end()) {
                     TemplateInfo info;
-                    auto file = TQCatalogCodec::FindResource(root, GlassTemplatePath(id));
+                    auto file = TQCatalogCodec::FindResource(root, TQCatalogCheck::GlassTemplatePath(id));
                     if (!file) {
                         info.faults.push_back("missing");
                     } else {
                         try {
-                            info = InspectGlassTemplate(
-                                json::parse(TQCatalogCodec::ReadResourceText(root, GlassTemplatePath(id))),
+                            info = TQCatalogCheck::InspectGlassTemplate(
+                                json::parse(TQCatalogCodec::ReadResourceText(
+                                    root, TQCatalogCheck::GlassTemplatePath(id))),
                                 id);
                         } catch (const std::exception& e) {
                             info.faults.push_back(std::string("does not parse: ") + e.what());
@@ -143,7 +130,8 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
                     }
                     it = templates.emplace(id, info).first;
                     for (const auto& fault : info.faults)
-                        problems.push_back("pane template " + GlassTemplatePath(id) + ": " + fault);
+                        problems.push_back("pane template " + TQCatalogCheck::GlassTemplatePath(id) + ": " +
+                                           fault);
                 }
                 if (!it->second.faults.empty()) {
                     if (it->second.faults.front() == "missing")
@@ -165,7 +153,7 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
                 problems.push_back("floor 48: the tutorial needs a first pane with at least two holes");
         }
     }
-    if (levels) {
+    if (levels != nullptr) {
         std::set<std::int32_t> ids;
         for (const auto& l : *levels) {
             std::string where = "level " + std::to_string(l.id);
@@ -174,8 +162,8 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
             if (l.holeCount <= 0 || l.holeCount % 3 != 0)
                 problems.push_back(where + ": holeCount " + std::to_string(l.holeCount) +
                                    " is not a positive multiple of 3");
-            if (!floors) continue;
-            int holes = 0;
+            if (floors == nullptr) continue;
+            std::int64_t holes = 0;  // a downloaded set may name huge counts: no overflow
             bool known = true;
             for (auto id : l.floors) {
                 auto it = floorById.find(id);
@@ -192,6 +180,39 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
         }
         if (levels->empty()) problems.push_back("level catalogue: no levels");
     }
+}
+
+}  // namespace
+
+std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root) {
+    std::vector<std::string> problems;
+    try {
+        TQConfig::ReadBaseVersion(root);
+    } catch (const CatalogError& e) {
+        problems.push_back(std::string("base version: ") + e.what());
+    }
+    std::optional<std::vector<TQ_Floor>> floors;
+    std::optional<std::vector<TQ_Level>> levels;
+    try {
+        floors = TQCatalogCodec::ReadFloors(TQCatalogCodec::ReadResourceText(root, TQConfig::FLOORS_PATH));
+    } catch (const CatalogError& e) {
+        problems.push_back(std::string(TQConfig::FLOORS_PATH) + ": " + e.what());
+    }
+    try {
+        levels = TQCatalogCodec::ReadLevels(TQCatalogCodec::ReadResourceText(root, TQConfig::LEVELS_PATH));
+    } catch (const CatalogError& e) {
+        problems.push_back(std::string(TQConfig::LEVELS_PATH) + ": " + e.what());
+    }
+
+    AddSetProblems(root, floors ? &*floors : nullptr, levels ? &*levels : nullptr, problems);
+    return problems;
+}
+
+std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root,
+                                               const std::vector<TQ_Floor>& floors,
+                                               const std::vector<TQ_Level>& levels) {
+    std::vector<std::string> problems;
+    AddSetProblems(root, &floors, &levels, problems);
     return problems;
 }
 

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "rules/TQ_Floor.h"
+#include "rules/TQ_Level.h"
+
 namespace torqly {
 
 class TQCatalogCheck {
@@ -17,6 +20,10 @@ public:
     // Every problem of the set: base version, decoding, unique ids, the tutorial floor, size types
     // for the endless deal, pane templates and their structure, hole counts, level floors and holes.
     static std::vector<std::string> Check(const std::filesystem::path& root);
+    // The same checks (but the base version) for a decoded set, against the pane templates under root.
+    static std::vector<std::string> Check(const std::filesystem::path& root,
+                                          const std::vector<TQ_Floor>& floors,
+                                          const std::vector<TQ_Level>& levels);
 
     // Resource path of a pane template: "Glass/Glass{k}_50/TQ_Glass_{id}", k = (id - 1) / 50 + 1.
     static std::string GlassTemplatePath(int glassId);
