@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace torqly {
 
@@ -27,8 +26,6 @@ public:
 
     // Further attempts of every request after the first.
     static constexpr int RETRY = 5;
-    // Files a manifest may list per catalogue.
-    static constexpr std::size_t MAX_FILES = 256;
 
     ResUpCtrl();
     ~ResUpCtrl();
@@ -44,10 +41,6 @@ public:
     static std::string DataPath(bool isFile);
     // The cache folder of a version, "{data}/cfg/{version}"; nothing for a version below 1.
     static std::optional<std::filesystem::path> CacheFolder(std::int64_t version);
-    // A file address's name in the cache, or nothing when the address is not http or https or its last
-    // path segment is no plain file name (empty, "." or "..", a separator, a control character, or a
-    // percent-escape of one).
-    static std::optional<std::string> CacheFileName(std::string_view url);
 
     struct State;
 

@@ -468,14 +468,19 @@ TEST_F(ResUpCtrlTest, ACachedSetOlderThanThePackagedOneOrUnreadableIsNotUsed) {
     }
 }
 
-TEST_F(ResUpCtrlTest, CacheNamesAreTheLastPathSegmentOfAnHttpAddress) {
-    EXPECT_EQ(ResUpCtrl::CacheFileName("https://cdn.example/torqly/v3/Floors_1.json"), "Floors_1.json");
-    EXPECT_EQ(ResUpCtrl::CacheFileName("HTTP://cdn.example/a/b.json?sig=1/2#x"), "b.json");
-    EXPECT_EQ(ResUpCtrl::CacheFileName("http://cdn.example/a/%41.json"), "%41.json");
-    EXPECT_FALSE(ResUpCtrl::CacheFileName("http://cdn.example/a/.%2E"));
-    EXPECT_FALSE(ResUpCtrl::CacheFileName("ftp://cdn.example/a.json"));
-    EXPECT_FALSE(ResUpCtrl::CacheFileName("http://cdn.example/a/%5C"));
-    EXPECT_FALSE(ResUpCtrl::CacheFileName("http://cdn.example/a/%00"));
+TEST_F(ResUpCtrlTest, AnUnreadableBaseVersionStillLoadsThePackagedSetAndCompletes) {
+    const fs::path res = tmp.path() / "res";
+    fs::create_directories(res / "Config");
+    fs::copy(root / "Config", res / "Config", fs::copy_options::recursive);
+    std::ofstream(res / "Config" / "cfg_verion", std::ios::trunc) << "0";
+    engine::Resources::SetRoot(res);
+    ServeManifest(Manifest(base + 1));
+    int calls = RunCheck();
+    engine::Resources::SetRoot(root);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(log.Contains("[ResUpCheck] Use LocalBase Config"));
+    EXPECT_TRUE(HasPackagedSet());
+    EXPECT_EQ(AllFileHits(), 0);
 }
 
 }  // namespace
