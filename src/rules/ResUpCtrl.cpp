@@ -2,12 +2,9 @@
 
 // Sections: paths and catalogue files · the check (decision, three ways to load, completion).
 
-#include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -38,11 +35,14 @@ constexpr const char* TAG = "[ResUpCheck] ";
 
 // ---- paths and catalogue files ------------------------------------------------------------------
 
-// A file address for a local path: every byte but unreserved ones and "/" percent-escaped.
+// A file address for a local path (made absolute: "file://" + a relative path would name a host), every
+// byte but unreserved ones and "/" percent-escaped.
 std::string FileUrl(const fs::path& path) {
     static constexpr char HEX[] = "0123456789ABCDEF";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
     std::string url = "file://";
-    for (unsigned char c : path.string()) {
+    for (unsigned char c : (ec ? path : absolute).string()) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
             url += static_cast<char>(c);
         } else {
