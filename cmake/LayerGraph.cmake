@@ -11,8 +11,8 @@ set(TORQLY_LAYER_ALLOW_config core engine platform framework)
 set(TORQLY_LAYER_ALLOW_data core engine platform framework config)
 set(TORQLY_LAYER_ALLOW_analytics ${TORQLY_LAYER_ALLOW_data} data)
 set(TORQLY_LAYER_ALLOW_ads ${TORQLY_LAYER_ALLOW_analytics} analytics)
-# The rules hold no scene code: they reach the engine only through the framework.
-set(TORQLY_LAYER_ALLOW_rules core platform framework config data)
+# The rules hold no scene code; of the engine they use the data folder and the resource root.
+set(TORQLY_LAYER_ALLOW_rules core engine platform framework config data)
 set(TORQLY_LAYER_ALLOW_board core engine platform framework config data analytics ads rules)
 set(TORQLY_LAYER_ALLOW_shell ${TORQLY_LAYER_ALLOW_board} board)
 set(TORQLY_LAYER_ALLOW_app ${TORQLY_LAYER_ALLOW_shell} shell)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "app/CatalogStart.h"
 #include "app/DemoScene.h"
 #include "config/AppInfo.h"
 #include "config/LayerName.h"
@@ -29,6 +30,7 @@
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/res/MultiLanguage.h"
+#include "rules/ResUpCtrl.h"
 #include "rules/TQGlassColor.h"
 #include "rules/TQScore.h"
 #include "shell/ShellComponents.h"
@@ -120,6 +122,8 @@ int RunApp(const CommandLine& cl) {
 
     // The player records load (and start saving themselves) before anything reads them.
     PlayerData::deviceInfo().Init();
+    // The first game starts from the catalogue check's completion.
+    auto catalogCheck = StartCatalogCheck(eng, {});
 
     if (!engine::Resources::Instantiate(DemoScene::TEMPLATE)) {
         std::fprintf(stderr, "torqly: cannot open the sample scene\n");

@@ -123,7 +123,21 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
     } catch (const CatalogError& e) {
         problems.push_back(std::string(TQConfig::LEVELS_PATH) + ": " + e.what());
     }
+    AddSetProblems(root, floors ? &*floors : nullptr, levels ? &*levels : nullptr, problems);
+    return problems;
+}
 
+std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root,
+                                               const std::vector<TQ_Floor>& floors,
+                                               const std::vector<TQ_Level>& levels) {
+    std::vector<std::string> problems;
+    AddSetProblems(root, &floors, &levels, problems);
+    return problems;
+}
+
+// Either list may be absent (it did not decode).
+void TQCatalogCheck::AddSetProblems(const std::filesystem::path& root, const std::vector<TQ_Floor>* floors,
+                                    const std::vector<TQ_Level>* levels, std::vector<std::string>& problems) {
     // What the store itself refuses at load, on the records as decoded.
     std::vector<TQ_FloorPtr> sharedFloors;
     std::vector<TQ_LevelPtr> sharedLevels;
@@ -191,7 +205,6 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
         }
         if (levels->empty()) problems.push_back("level catalogue: no levels");
     }
-    return problems;
 }
 
 }  // namespace torqly

@@ -42,8 +42,8 @@ check(upward fail "src/engine/Node.cpp: #include \"rules/TQCtrl.h\" \\(layer eng
       "src/engine/Node.cpp=#include \"engine/Node.h\"\n#include \"rules/TQCtrl.h\"")
 check(angle_brackets fail "src/core/Math.h: #include <engine/Node.h>"
       "src/core/Math.h=#include <engine/Node.h>")
-check(rules_skip_the_engine fail "src/rules/TQCtrl.cpp: #include \"engine/Time.h\""
-      "src/rules/TQCtrl.cpp=#include \"engine/Time.h\"")
+check(rules_below_the_board fail "src/rules/TQCtrl.cpp: #include \"board/GameArea.h\""
+      "src/rules/TQCtrl.cpp=#include \"board/GameArea.h\"")
 check(test_beyond_its_link_line fail "tests/engine/NodeTest.cpp: #include \"framework/loop/Timer.h\" \\(tests/engine links only engine core\\)"
       "tests/engine/NodeTest.cpp=#include \"framework/loop/Timer.h\"")
 check(tool_beyond_its_link_line fail "tools/cat/main.cpp: #include \"engine/Node.h\""

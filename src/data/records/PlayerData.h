@@ -31,6 +31,8 @@ public:
 
     // Saves every record, then flushes the store. False when a save or the flush failed (logged).
     static bool SaveAll();
+    // Makes every save so far durable; false (logged) when the store could not commit.
+    static bool Flush();
 
     // Replaces the contents of the record of class T by a fresh record's, written at once. The record
     // object itself stays, so references to it remain valid.
@@ -59,7 +61,6 @@ private:
     // Starts the auto-save timer unless it runs; false while there is no scene to run it in.
     static bool KeepAutoSaving(State& state);
     static bool AutoSave();
-    static bool Flush();
 };
 
 template <class T>
