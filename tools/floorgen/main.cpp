@@ -32,7 +32,8 @@ namespace {
 constexpr const char* USAGE =
     "usage: torqly-floorgen SHAPES.json FLOOR_DESIGN.json LEVEL_DESIGN.json FLOORS_OUT.json LEVELS_OUT.json\n"
     "  Writes the floor and level catalogues as plain JSON arrays. Exits non-zero with the reason\n"
-    "  when a floor cannot be laid out or a level cannot reach a hole count that is a multiple of 3.\n";
+    "  when a floor cannot be laid out, a pane shape is used by no floor, or a level cannot reach a\n"
+    "  hole count that is a multiple of 3.\n";
 
 json ReadJson(const std::string& file) {
     std::ifstream in(file);
@@ -55,6 +56,9 @@ struct TypeDesign {
     std::string zone;
     int minHoles = 0, maxHoles = 0;
     std::vector<int> shapes;
+    // Shapes too large to come up by chance: every other floor of the type starts with one of them
+    // at the centre, in turn.
+    std::vector<int> centre;
 };
 
 struct Placed {
@@ -81,10 +85,12 @@ public:
             d.minHoles = t.at("holes")[0].get<int>();
             d.maxHoles = t.at("holes")[1].get<int>();
             d.shapes = t.at("shapes").get<std::vector<int>>();
-            for (int s : d.shapes)
-                if (!_shapes.count(s))
-                    throw std::runtime_error("floor design: " + name + " names unknown shape " +
-                                             std::to_string(s));
+            if (t.contains("centre")) d.centre = t.at("centre").get<std::vector<int>>();
+            for (const auto* list : {&d.shapes, &d.centre})
+                for (int s : *list)
+                    if (!_shapes.count(s))
+                        throw std::runtime_error("floor design: " + name + " names unknown shape " +
+                                                 std::to_string(s));
             _types[*type] = d;
         }
     }
@@ -126,8 +132,12 @@ public:
         return f;
     }
 
-    TQ_Floor Make(int id, TQ_Floor::SizeType type, int seed) const {
+    // ordinal: how many floors of this type came before.
+    TQ_Floor Make(int id, TQ_Floor::SizeType type, int seed, int ordinal) const {
         const TypeDesign& d = _types.at(type);
+        std::optional<int> centre;
+        if (!d.centre.empty() && ordinal % 2 == 0)
+            centre = d.centre[static_cast<std::size_t>(ordinal / 2) % d.centre.size()];
         for (int attempt = 0; attempt < 200; ++attempt) {
             SeededRandom r(seed + id * 1000 + attempt);
             int target = r.Next(d.minHoles, d.maxHoles + 1);
@@ -135,6 +145,12 @@ public:
             int mode = d.zone == "corners" ? (r.Next(2) == 0 ? 2 : 1) : r.Next(2);
             std::vector<Placed> panes;
             int holes = 0;
+            if (centre) {
+                TQ_Glass g;  // symmetric under both the mirror and the half turn
+                g.id = *centre;
+                panes.push_back({g, Outline(g)});
+                holes = Holes(g.id);
+            }
             for (int tries = 0; tries < 600 && holes < target; ++tries) {
                 TQ_Glass g;
                 g.id = d.shapes[static_cast<std::size_t>(r.Next(static_cast<int>(d.shapes.size())))];
@@ -297,6 +313,7 @@ int main(int argc, char** argv) {
         int seed = design.at("seed").get<int>();
         int count = design.at("count").get<int>();
         std::vector<TQ_Floor> floors;
+        std::map<TQ_Floor::SizeType, int> made;
         for (int id = 1; id <= count; ++id) {
             if (fixed.count(id)) {
                 floors.push_back(fixed[id]);
@@ -304,8 +321,17 @@ int main(int argc, char** argv) {
             }
             auto type = torqly::ParseSizeType(cycle[static_cast<std::size_t>(id - 1) % cycle.size()]);
             if (!type) throw std::runtime_error("floor design: bad typeCycle");
-            floors.push_back(maker.Make(id, *type, seed));
+            floors.push_back(maker.Make(id, *type, seed, made[*type]++));
         }
+        // A pane shape no floor uses is baked, shipped and never seen.
+        std::set<int> used;
+        for (const auto& f : floors)
+            for (const auto& g : f.glasses)
+                used.insert(g.id);
+        for (const auto& [id, shape] : shapes)
+            if (!used.count(id))
+                throw std::runtime_error("pane shape " + std::to_string(id) + " (" + shape.name +
+                                         ") is used by no floor; use it in the floor design or drop it");
         WriteJson(argv[4], torqly::TQCatalogCodec::ToJson(floors));
         WriteJson(argv[5], torqly::TQCatalogCodec::ToJson(MakeLevels(floors, ReadJson(argv[3]))));
     } catch (const std::exception& e) {
