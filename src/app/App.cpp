@@ -4,7 +4,9 @@
 #include <memory>
 
 #include <nlohmann/json.hpp>
+#include "ads/OutsideServices.h"
 #include "app/DemoScene.h"
+#include "config/DeployConfig.h"
 #include "core/Log.h"
 #include "data/records/PlayerData.h"
 #include "engine/AppEvents.h"
@@ -25,6 +27,7 @@
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/res/MultiLanguage.h"
+#include "rules/G.h"
 #include "rules/TQGlassColor.h"
 #include "rules/TQScore.h"
 #include "shell/ShellComponents.h"
@@ -80,6 +83,11 @@ void StartRules() {
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
+    std::string deployError;
+    if (!DeployConfig::Init(cl.deploy, deployError)) {
+        std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
+        return 2;
+    }
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     RegisterComponents();
 
@@ -96,6 +104,8 @@ int RunApp(const CommandLine& cl) {
     engine::AppEvents::Attach(eng);
     StartFramework();
     StartRules();
+    InstallOutsideServices(eng, cl.headless,
+                           {[] { G::Get().gameCountForAD = 1; }, [] { return G::Get().IsSocialInited; }});
 
     engine::RenderSettings render;
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
@@ -117,6 +127,7 @@ int RunApp(const CommandLine& cl) {
 
     int rc = 0;
     if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
+    UninstallOutsideServices();
     engine::HttpClient::Default().CancelAll();
     if (!engine::KeyValueStore::Default().Flush()) rc = rc ? rc : 1;
     return rc;
