@@ -37,7 +37,7 @@ void InstallOutsideServices(engine::Engine& engine, bool headless, OutsideServic
     std::filesystem::path folder = engine::Application::persistentDataPath() / "services";
 
     S().crash = std::make_unique<platform::DesktopCrashReporter>(folder / "crash");
-    S().crash->SetRedactions(DeployConfig::Values());
+    S().crash->SetRedactions(DeployConfig::SecretValues());
     S().crash->Init(ID::CRASH_ID_);
 
     auto pa = std::make_shared<platform::DesktopProductAnalytics>(folder / "analytics");

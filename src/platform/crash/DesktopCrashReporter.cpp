@@ -1,6 +1,7 @@
 #include "platform/crash/DesktopCrashReporter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -45,6 +46,15 @@ std::atomic<DesktopCrashReporter*> gActive{nullptr};
 std::atomic<void*> gRing{nullptr};
 std::terminate_handler gPreviousTerminate = nullptr;
 constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+// The handlers found at Init (a sanitizer's, the default): restored after a report, so they still
+// see the crash, and when the reporter goes.
+struct sigaction gPrevious[kSignalCount];
+
+void RestorePrevious() {
+    for (int i = 0; i < kSignalCount; ++i)
+        ::sigaction(kSignals[i], &gPrevious[i], nullptr);
+}
 
 void WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -59,7 +69,7 @@ void WriteText(int fd, const char* text) {
     WriteAll(fd, text, std::strlen(text));
 }
 
-// Only async-signal-safe calls: open, write, close, signal, raise.
+// Only async-signal-safe calls: open, write, close, sigaction, raise.
 extern "C" void OnFatalSignal(int sig) {
     auto* ring = static_cast<DesktopCrashReporter::Ring*>(gRing.load());
     if (ring && ring->path[0]) {
@@ -77,7 +87,8 @@ extern "C" void OnFatalSignal(int sig) {
             ::close(fd);
         }
     }
-    std::signal(sig, SIG_DFL);
+    gRing = nullptr;  // a second signal while the previous handler runs writes nothing more
+    RestorePrevious();
     std::raise(sig);
 }
 
@@ -93,7 +104,8 @@ void OnTerminate() {
         }
     }
     if (DesktopCrashReporter* r = gActive.load()) r->WriteReport(reason);
-    std::signal(SIGABRT, SIG_DFL);  // the report is written; abort must not write another
+    gRing = nullptr;  // the report is written; the abort below must not write another
+    RestorePrevious();
     std::abort();
 }
 
@@ -108,8 +120,7 @@ DesktopCrashReporter::~DesktopCrashReporter() {
     if (gActive.load() == this) {
         gActive = nullptr;
         gRing = nullptr;
-        for (int sig : kSignals)
-            std::signal(sig, SIG_DFL);
+        RestorePrevious();
         std::set_terminate(gPreviousTerminate);
     }
 }
@@ -148,10 +159,14 @@ void DesktopCrashReporter::Init(const std::string&) {
     _sink = engine::Log::AddSink([this](const engine::LogEntry& e) {
         _ring->Add(std::string("[") + engine::ToString(e.level) + "] " + Redact(e.message));
     });
+    if (gActive.load()) return;  // one reporter at a time: the first keeps the handlers
     gActive = this;
     gRing = _ring.get();
-    for (int sig : kSignals)
-        std::signal(sig, OnFatalSignal);
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < kSignalCount; ++i)
+        ::sigaction(kSignals[i], &action, &gPrevious[i]);
     gPreviousTerminate = std::set_terminate(OnTerminate);
 }
 
