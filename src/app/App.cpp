@@ -5,9 +5,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "ads/OutsideServices.h"
 #include "app/CatalogStart.h"
 #include "app/DemoScene.h"
 #include "config/AppInfo.h"
+#include "config/DeployConfig.h"
 #include "config/LayerName.h"
 #include "core/Log.h"
 #include "data/records/PlayerData.h"
@@ -30,6 +32,7 @@
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/res/MultiLanguage.h"
+#include "rules/G.h"
 #include "rules/ResUpCtrl.h"
 #include "rules/TQGlassColor.h"
 #include "rules/TQScore.h"
@@ -92,6 +95,11 @@ int RunApp(const CommandLine& cl) {
     engine::Application::SetDataFolderName(AppInfo::DataFolderName);
     // From here on a SIGTERM or SIGINT is a quit: the records are saved on the way out.
     engine::Application::HandleQuitSignals();
+    std::string deployError;
+    if (!DeployConfig::Init(cl.deploy, deployError)) {
+        std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
+        return 2;
+    }
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     RegisterComponents();
 
@@ -110,6 +118,8 @@ int RunApp(const CommandLine& cl) {
     StartFramework(registrations);
     StartRules();
     engine::Physics2D::SetupStackedLayers(LayerName::Plan());
+    InstallOutsideServices(eng, cl.headless,
+                           {[] { G::Get().gameCountForAD = 1; }, [] { return G::Get().IsSocialInited; }});
 
     engine::RenderSettings render;
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
@@ -134,6 +144,7 @@ int RunApp(const CommandLine& cl) {
 
     int rc = 0;
     if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
+    UninstallOutsideServices();
     engine::HttpClient::Default().CancelAll();
     if (!engine::KeyValueStore::Default().Flush()) rc = rc ? rc : 1;
     return rc;

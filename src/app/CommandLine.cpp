@@ -26,6 +26,8 @@ const char* CommandLineHelp() {
            "  --screenshot PATH  write a PNG of the last frame (drawn offscreen; needs no display)\n"
            "  --size WxH         screen size in pixels (default 720x1280)\n"
            "  --data-dir DIR     persistent data folder (default: $XDG_DATA_HOME/Torqly)\n"
+           "  --deploy FILE      deployment configuration (JSON; default: $TORQLY_DEPLOY, else built-in\n"
+           "                     offline values; TORQLY_<NAME> overrides one value)\n"
            "  --demo             open the engine's sample scene instead of the game\n"
            "  --help             show this text\n"
            "SIGTERM and SIGINT (Ctrl-C) quit like closing the window: the records are saved first.\n";
@@ -70,6 +72,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--size needs WxH between 64 and 8192, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--deploy") {
+            const std::string* v = value("--deploy");
+            if (!v) return std::nullopt;
+            cl.deploy = *v;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string screenshot;          // PNG of the last frame, drawn offscreen
     int width = 720, height = 1280;  // screen size in pixels, window or virtual
     std::string dataDir;             // persistent data folder (default: the XDG data folder)
+    std::string deploy;              // deploy file (default: $TORQLY_DEPLOY, else built-in values)
     bool demo = false;               // the engine's sample scene instead of the game
     bool help = false;
 };

@@ -1,5 +1,7 @@
 #include "app/DemoScene.h"
 
+#include "ads/ADMgr.h"
+#include "ads/RewardAdNtf.h"
 #include "core/Log.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Node.h"
@@ -20,10 +22,13 @@ void DemoScene::Bind() {
     if (engine::Node* c = n->Find("Panel/Counter")) _counter = c->GetComponent<engine::Text>();
     if (engine::Node* b = n->Find("Panel/Button")) _button = b->GetComponent<engine::Button>();
     _spinner = n->Find("Spinner");
+    if (engine::Node* r = n->Find("Panel/Rewards")) _rewardCounter = r->GetComponent<engine::Text>();
+    if (engine::Node* b = n->Find("Panel/AdButton")) _adButton = b->GetComponent<engine::Button>();
 }
 
 void DemoScene::Start() {
     if (_button) _listener = _button->onClick.AddListener([this] { OnClick(); });
+    if (_adButton) _adListener = _adButton->onClick.AddListener([this] { OnAdClick(); });
     if (engine::Node* s = _spinner.get()) {
         engine::Tweens::DOAnchorPosX(s, -s->anchoredPosition.x, 1.6f)
             ->SetEase(engine::Ease::InOutSine)
@@ -59,12 +64,36 @@ bool DemoScene::DialogsWired() {
 
 void DemoScene::OnDestroy() {
     if (_button) _button->onClick.RemoveListener(_listener);
+    if (_adButton) _adButton->onClick.RemoveListener(_adListener);
 }
 
 void DemoScene::OnClick() {
     ++_clicks;
     if (_counter) _counter->text = "Clicks: " + std::to_string(_clicks);
     if (DialogsWired()) ToastMgr::Show("Clicks: " + std::to_string(_clicks), 0.7f);
+}
+
+}  // namespace torqly
+
+namespace torqly {
+
+// The rewarded flow every rewarded placement uses: ask, else say it is not ready; the reward
+// arrives when the shown ad closes.
+void DemoScene::OnAdClick() {
+    if (!ADMgr::IsCanShowAD(AdType::Reward)) {
+        if (DialogsWired()) ToastMgr::Show("AD is not ready!", 0.7f);
+        return;
+    }
+    auto notify = std::make_shared<RewardAdNtf>();
+    engine::Ref<DemoScene> self(this);
+    notify->onAdReward.Add([self] {
+        DemoScene* scene = self.get();
+        if (!scene) return;
+        ++scene->_rewards;
+        if (scene->_rewardCounter)
+            scene->_rewardCounter->text = "Rewards: " + std::to_string(scene->_rewards);
+    });
+    ADMgr::ShowAD(AdType::Reward, notify, ADFrom::Test);
 }
 
 }  // namespace torqly

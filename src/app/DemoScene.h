@@ -2,8 +2,9 @@
 // The engine's sample scene ("Demo/DemoScene", opened by --demo): a panel with a title, a button
 // that counts its clicks, an element moved by a looping tween, the screw heads and boxes of the
 // sprite atlas, a small physics group, and, once the dialog services are wired (component
-// registry, node factory, audio manager), the sample dialog opened through the dialog manager and toasts. It
-// shows that templates, drawing, input, tweens, physics and dialogs work together.
+// registry, node factory, audio manager), the sample dialog opened through the dialog manager and toasts,
+// and a button that shows a rewarded ad with a counter of the rewards earned. It shows that
+// templates, drawing, input, tweens, physics, dialogs and ads work together.
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
@@ -26,17 +27,23 @@ public:
     void OnDestroy() override;
 
     int clicks() const { return _clicks; }
+    int rewards() const { return _rewards; }
     // Whether the dialog manager and the toast pool can build their templates here.
     static bool DialogsWired();
 
 private:
     void OnClick();
+    void OnAdClick();
 
     engine::Ref<engine::Text> _counter;
     engine::Ref<engine::Button> _button;
     engine::Ref<engine::Node> _spinner;
+    engine::Ref<engine::Text> _rewardCounter;
+    engine::Ref<engine::Button> _adButton;
     int _clicks = 0;
+    int _rewards = 0;
     int _listener = 0;
+    int _adListener = 0;
 };
 
 }  // namespace torqly

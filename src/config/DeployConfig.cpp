@@ -206,11 +206,8 @@ std::vector<std::string> DeployConfig::MemberNames() {
     return names;
 }
 
-std::vector<std::string> DeployConfig::Values() {
-    std::vector<std::string> values;
-    for (const Member& m : Members())
-        values.push_back(*m.value);
-    return values;
+std::vector<std::string> DeployConfig::SecretValues() {
+    return {ID::ATTR_KEY_, ID::VELMO_ANA_KEY_, ID::VELMO_ANA_SECRET_, ID::MED_KEY_};
 }
 
 void DeployConfig::ResetForTests() {

@@ -45,8 +45,9 @@ public:
     static const std::string& source();
     // The ID members a deploy file may name, in declaration order.
     static std::vector<std::string> MemberNames();
-    // Every configured ID value, for checks that no secret leaked; values never printed.
-    static std::vector<std::string> Values();
+    // The configured values of the keys and the signing secret (ATTR_KEY_, VELMO_ANA_KEY_,
+    // VELMO_ANA_SECRET_, MED_KEY_): what must never be written anywhere. Never printed.
+    static std::vector<std::string> SecretValues();
 
     // Defaults again; for tests.
     static void ResetForTests();

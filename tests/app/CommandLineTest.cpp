@@ -7,7 +7,7 @@ using torqly::ParseCommandLine;
 TEST(CommandLineTest, ParsesEveryFlag) {
     std::string error;
     auto cl = ParseCommandLine({"--headless", "--frames", "30", "--screenshot", "out.png", "--size",
-                                "1080x1920", "--data-dir", "/tmp/d", "--demo"},
+                                "1080x1920", "--data-dir", "/tmp/d", "--demo", "--deploy", "deploy.json"},
                                error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -17,12 +17,14 @@ TEST(CommandLineTest, ParsesEveryFlag) {
     EXPECT_EQ(cl->width, 1080);
     EXPECT_EQ(cl->height, 1920);
     EXPECT_EQ(cl->dataDir, "/tmp/d");
+    EXPECT_EQ(cl->deploy, "deploy.json");
 }
 
 TEST(CommandLineTest, RejectsBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},        {"--frames", "0"}, {"--frames", "3x"},   {"--size", "720"},
         {"--size", "10x10"}, {"--bogus"},       {"--screenshot", ""}, {"--data-dir", ""},
+        {"--deploy"},
     };
     for (const auto& args : bad) {
         std::string error;

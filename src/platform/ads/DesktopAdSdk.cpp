@@ -10,8 +10,6 @@
 #include <utility>
 
 #include "core/Log.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
 #include "platform/ads/AdCard.h"
 
 namespace platform {
@@ -91,9 +89,6 @@ struct DesktopAdSdk::Impl {
     std::thread::id workerId;
 
     std::optional<Shown> shown;
-    std::shared_ptr<DesktopAdSdk*> alive;  // the frame hook's way to see that the SDK is gone
-    engine::Engine* attached = nullptr;
-    engine::Registration hook;  // the per-frame tick on the attached engine
     std::thread worker;
 
     // Caller holds the lock.
@@ -131,15 +126,12 @@ DesktopAdSdk::DesktopAdSdk() : DesktopAdSdk(Settings()) {}
 DesktopAdSdk::DesktopAdSdk(Settings settings) : _impl(std::make_unique<Impl>()) {
     _impl->settings = settings;
     _impl->rng.seed(settings.seed);
-    _impl->alive = std::make_shared<DesktopAdSdk*>(this);
     std::unique_lock lk(_impl->lock);
     _impl->worker = std::thread([impl = _impl.get()] { impl->Run(); });
     _impl->doneCv.wait(lk, [&] { return _impl->workerId != std::thread::id(); });
 }
 
 DesktopAdSdk::~DesktopAdSdk() {
-    *_impl->alive = nullptr;
-    _impl->hook.Remove();
     {
         std::lock_guard g(_impl->lock);
         _impl->stop = true;
@@ -190,12 +182,7 @@ void DesktopAdSdk::Tick(double now) {
 }
 
 void DesktopAdSdk::AttachTo(engine::Engine& engine) {
-    if (_impl->attached) return;
-    _impl->attached = &engine;
-    std::weak_ptr<DesktopAdSdk*> alive = _impl->alive;
-    _impl->hook = engine.AddHook(engine::FramePhase::Update, [alive] {
-        if (auto sdk = alive.lock(); sdk && *sdk) (*sdk)->Tick(engine::Time::unscaledTime());
-    });
+    _hook.Attach(engine, [this](double now) { Tick(now); });
 }
 
 bool DesktopAdSdk::isShowing() const {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FrameHook.h"
 #include "platform/ads/IMediationSdk.h"
 
 namespace engine {
@@ -100,6 +101,7 @@ private:
 
     std::unique_ptr<Impl> _impl;
     std::string _userId;
+    FrameHook _hook;  // declared last: gone before the rest
 };
 
 }  // namespace platform

@@ -1,0 +1,17 @@
+# Runs `torqly --deploy` on a refused file: exit status 2, the member named, its value nowhere.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+file(WRITE ${OUT}/deploy.json "{\"VELMO_ANA_SECRET_\": \"Refused0Secret0Value000000000000\", \"MED_KEY_\": 17}")
+execute_process(COMMAND ${TORQLY} --headless --frames 1 --deploy ${OUT}/deploy.json --data-dir ${OUT}/data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "torqly exited with ${rc}, not 2")
+endif()
+string(FIND "${err}" "\"MED_KEY_\" must be a string" named)
+if(named EQUAL -1)
+    message(FATAL_ERROR "the error does not name the member: ${err}")
+endif()
+string(FIND "${out}${err}" "Refused0Secret0Value" leaked)
+if(NOT leaked EQUAL -1)
+    message(FATAL_ERROR "a deployment value was printed")
+endif()
