@@ -1,3 +1,10 @@
+// Scene nodes. Sections, in file order:
+//   creation and destruction  Create, CreateDetached, Destroy, DestroyImmediate, destruction hooks
+//   activation                SetActive, hierarchy activation, component Awake/OnEnable/OnDisable
+//   components                AddComponentOwned
+//   hierarchy                 SetParent, Attach, sibling order, Find, paths, BindTree
+//   rectangle transform       rect, sizes, local and world positions, corners, relative bounds
+
 #include "engine/Node.h"
 
 #include <algorithm>

@@ -20,10 +20,7 @@ TEST(LayerNameTest, FloorLayerFollowsTheDealNumberModTen) {
     }
 }
 
-class LayerNamePlanTest : public testsupport::EngineFixture {
-protected:
-    ~LayerNamePlanTest() override { engine::Layers::Reset(); }
-};
+using LayerNamePlanTest = testsupport::EngineFixture;
 
 TEST_F(LayerNamePlanTest, ThePlanNamesEveryFloorThenScrewsThenTheDeadline) {
     engine::Physics2D::SetupStackedLayers(LayerName::Plan());

@@ -1,16 +1,21 @@
 #include "support/EngineFixture.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ResetForTests.h"
 
 namespace testsupport {
 
 EngineFixture::EngineFixture() {
+    engine::ResetForTests();
     engine::RegisterEngineComponents();
     engine::EngineSettings settings;
     settings.headless = true;
     _engine = std::make_unique<engine::Engine>(settings, std::make_unique<engine::VirtualClock>());
 }
 
-EngineFixture::~EngineFixture() = default;
+EngineFixture::~EngineFixture() {
+    _engine.reset();
+    engine::ResetForTests();
+}
 
 }  // namespace testsupport

@@ -58,17 +58,11 @@ protected:
             eng(), engine::RenderSettings{.kind = kind, .size = {width, height}});
         engine::Camera::main().Set({static_cast<float>(width), static_cast<float>(height)}, 1);
         scene().SetCanvasSize({static_cast<float>(width), static_cast<float>(height)});
-        engine::Text::ResetStats();
     }
     ~RenderFixture() override {
         scene().Clear();
         render.reset();
-        engine::SpriteAtlas::UnloadAll();
-        engine::Text::ClearCache();
-        engine::Fonts::UnloadAll();
-        engine::Screen::Reset();
-        engine::Camera::main().Set({720, 1280}, 1);
-        engine::Resources::SetRoot(_savedRoot);
+        engine::Resources::SetRoot(_savedRoot);  // the rest is reset by EngineFixture
     }
 
     // A root canvas covering the screen.

@@ -1,3 +1,11 @@
+// The Box2D world behind Physics2D. Sections, in file order:
+//   helpers          slots of one world per engine, pose and matrix helpers, fixture collector
+//   registration     Register / Unregister of bodies, colliders and joints
+//   synchronisation  Sync: node transforms and component changes into bodies, fixtures, joints
+//   stepping         Step, WriteBack of poses, contact listener, layer filter, trigger delivery
+//   settings         gravity and the layer collision matrix
+//   queries          IsTouching, circle overlaps and casts, point overlaps
+
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>

@@ -38,8 +38,6 @@ public:
 
 class Physics2DTest : public testsupport::EngineFixture {
 protected:
-    ~Physics2DTest() override { Layers::Reset(); }
-
     // A pane: root node with a dynamic body on "Body" and a box (or outline) collider there.
     Node* Pane(const char* name, Vector2 pos, Vector2 size = {200, 100}, Node* parent = nullptr) {
         Node* n = Node::Create(name, parent);
