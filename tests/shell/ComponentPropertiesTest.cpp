@@ -28,7 +28,9 @@ json Changed(const json& v) {
 
 // Every registered class, member by member: what one component saves, a fresh one loads under the same
 // name and saves again unchanged, so template load, clone and save agree on every property.
-TEST_F(ShellFixture, EveryComponentLoadsWhatItSavesUnderTheSameNames) {
+using ComponentPropertiesTest = ShellFixture;
+
+TEST_F(ComponentPropertiesTest, EveryComponentLoadsWhatItSavesUnderTheSameNames) {
     quorin::RegisterAudioComponents();
     quorin::RegisterResComponents();
     for (const std::string& type : engine::ComponentRegistry::Names()) {

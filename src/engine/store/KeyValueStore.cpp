@@ -136,6 +136,7 @@ bool KeyValueStore::Open(const std::string& folder) {
 
     fs::path dbPath = fs::path(folder) / FILE_NAME;
     // SQLite's own limit is far below the system's: say so instead of its "unable to open database file".
+    // The longest name it derives from ours is the journal's ("-journal", 8 more characters).
     if (sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
         vfs && fs::absolute(dbPath, ec).string().size() + 8 >= static_cast<std::size_t>(vfs->mxPathname)) {
         ReleaseLock();

@@ -74,6 +74,9 @@ protected:
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
+        // A stop before the accept loop runs would be lost and the join would hang.
+        while (!_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~NetTimeUtilTest() override {
         Open();
@@ -142,6 +145,12 @@ TEST_F(NetTimeUtilTest, SetNetTimeRunsOnTheRealTimeCounter) {
         << debug;
     EXPECT_NE(debug.find("\nOffset-> timestamp:90, netTime:90"), std::string::npos) << debug;
     EXPECT_TRUE(debug.ends_with("\n"));
+
+    // The device clock, when asked for, replaces the base.
+    NetTimeUtil::SetUseLocalTime(true);
+    EXPECT_NEAR(static_cast<double>(NetTimeUtil::timestamp() - DateUtil::GetTimestamp(DateTime::Now())), 0,
+                2);
+    EXPECT_EQ(NetTimeUtil::Now().kind(), quorin::DateTimeKind::Local);
 }
 
 TEST_F(NetTimeUtilTest, TheFirstSourceToAnswerSetsTheTimeOnce) {
