@@ -26,10 +26,13 @@ protected:
         });
         _server.Start();
         // What a headless app does each frame: move the transfers on, then wait for the network.
-        eng().AddHook(engine::FramePhase::Update, [] {
-            engine::HttpClient::Default().Update();
-            NetworkWait::WaitForProgress(engine::HttpClient::Default(), 1.0 / 60);
-        }).Release();
+        eng()
+            .AddHook(engine::FramePhase::Update,
+                     [] {
+                         engine::HttpClient::Default().Update();
+                         NetworkWait::WaitForProgress(engine::HttpClient::Default(), 1.0 / 60);
+                     })
+            .Release();
     }
     ~NetworkWaitTest() override {
         engine::HttpClient::ResetDefault();
