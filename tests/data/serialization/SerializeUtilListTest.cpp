@@ -166,6 +166,10 @@ TEST(SerializeUtilListTest, RefusesWhatIsNotAListOfTheClass) {
         return s.b;
     };
     ASSERT_EQ(SerializeUtil::DeserializeList<ItemRec>(oneItem(1, 4), false), std::vector{Item("x", 1)});
+    // Items held in an object array instead of a typed one read the same.
+    Stream objectArray;
+    objectArray.ListHead(1).U8({0x10}).I32(3).I32(1).U8({0x09}).I32(4).FirstItem(4, 5, "x", 1).U8({0x0b});
+    EXPECT_EQ(SerializeUtil::DeserializeList<ItemRec>(objectArray.b, false), std::vector{Item("x", 1)});
     struct Bad {
         const char* what;
         Bytes bytes;
