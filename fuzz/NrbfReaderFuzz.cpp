@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the object-graph reader as each record class. Anything but a clean
-// SerializeError (a crash, a leak, a hang, a huge allocation, another exception) is a finding.
+// Feeds arbitrary bytes to the object-graph reader as each record class and as a root list of
+// records. Anything but a clean SerializeError (a crash, a leak, a hang, a huge allocation, another
+// exception) is a finding.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,19 @@ void Read(std::span<const std::uint8_t> bytes) {
     }
 }
 
+template <class T>
+void ReadList(std::span<const std::uint8_t> bytes) {
+    try {
+        auto list = torqly::SerializeUtil::DeserializeList<T>(bytes, false);
+        if (list) {
+            auto again = torqly::SerializeUtil::DeserializeList<T>(
+                torqly::SerializeUtil::SerializeListToBinary(*list, false), false);
+            if (!again || !(*again == *list)) __builtin_trap();
+        }
+    } catch (const torqly::SerializeError&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,5 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Read<torqly::CountInfo>(bytes);
     Read<torqly::DeviceInfo>(bytes);
     Read<torqly::SettingInfo>(bytes);
+    ReadList<torqly::ResUpInfo>(bytes);
+    ReadList<torqly::CountInfo>(bytes);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "config/LayerName.h"
 #include "core/Log.h"
 #include "data/records/PlayerData.h"
+#include "data/serialization/ConfigReader.h"
 #include "engine/AppEvents.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
@@ -116,6 +117,7 @@ int RunApp(const CommandLine& cl) {
     engine::AppEvents::Attach(eng);
     std::vector<engine::Registration> registrations;  // for the whole run
     StartFramework(registrations);
+    InstallConfigReader();  // ConfigHelper's table config files
     StartRules();
     engine::Physics2D::SetupStackedLayers(LayerName::Plan());
     InstallOutsideServices(eng, cl.headless,

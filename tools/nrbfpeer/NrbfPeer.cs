@@ -91,8 +91,13 @@ public static class NrbfPeer
     {
         if (o == null) return "null";
         if (o is string) return "\"" + o + "\"";
-        var list = o as List<string>;
-        if (list != null) return "[" + string.Join(",", list.ConvertAll(s => Show(s)).ToArray()) + "]";
+        var list = o as System.Collections.IList;
+        if (list != null)
+        {
+            var items = new List<string>();
+            foreach (var item in list) items.Add(Show(item));
+            return "[" + string.Join(",", items.ToArray()) + "]";
+        }
         if (!o.GetType().IsClass) return o.ToString();
         var parts = new List<string>();
         foreach (var f in o.GetType().GetFields())
@@ -139,6 +144,10 @@ public static class NrbfPeer
         var withNull = new List<string>();
         withNull.Add(S("a")); withNull.Add(null);
         Write(dir, "ResUpInfo_nullitem", new ResUpInfo { cfg = new ResUpCfg { version = 3, url_floor = withNull, url_level = L() } });
+        // A list of records at the root, as the table config files hold them.
+        Write(dir, "CountInfoList_two", new List<CountInfo> {
+            new CountInfo { launchTime = 1, date = S("9/1/2024") },
+            new CountInfo { launchTime = 2, date = S("9/2/2024") } });
         return 0;
     }
 }

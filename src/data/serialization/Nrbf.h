@@ -2,6 +2,7 @@
 // Internal to SerializeUtil: the [MS-NRBF] record codes and the graph writer and reader.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -71,7 +72,13 @@ inline constexpr std::string_view STRING_LIST_CLASS =
     "PublicKeyToken=b77a5c561934e089]]";
 
 platform::Bytes WriteGraph(const Serializable& root);
+// A root List<item> of the records (none null, all of class item).
+platform::Bytes WriteListGraph(const RecordClass& item, std::span<const Serializable* const> items);
 // False when the graph has no root object; throws SerializeError / InvalidCastError.
 bool ReadGraph(std::span<const std::uint8_t> data, Serializable& out);
+// A root List<item>: add() gives the object each item is read into, in order. False when the graph
+// has no root object; throws SerializeError / InvalidCastError.
+bool ReadListGraph(std::span<const std::uint8_t> data, const RecordClass& item,
+                   const std::function<Serializable&()>& add);
 
 }  // namespace torqly::nrbf

@@ -28,8 +28,9 @@ std::string Shown(std::string_view s) {
 
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> data, std::vector<const RecordClass*> known)
-        : _p(data.data()), _end(data.data() + data.size()), _known(std::move(known)) {}
+    Parser(std::span<const std::uint8_t> data, std::vector<const RecordClass*> known,
+           const RecordClass* listOf)
+        : _p(data.data()), _end(data.data() + data.size()), _known(std::move(known)), _listOf(listOf) {}
 
     std::int32_t rootId = 0;
     std::unordered_map<std::int32_t, Object> objects;
@@ -291,6 +292,20 @@ private:
                name.substr(name.size() - 2) == "]]";
     }
 
+    // List`1[[Name, Assembly-CSharp, ...]] for the class the caller asked a list of; any version.
+    bool IsRecordList(std::string_view name) const {
+        if (!_listOf) return false;
+        const std::string head = "System.Collections.Generic.List`1[[" + std::string(_listOf->Name()) + ", " +
+                                 std::string(RECORD_LIBRARY_NAME);
+        if (name.size() < head.size() + 2 || name.substr(0, head.size()) != head) return false;
+        char next = name[head.size()];
+        return (next == ',' || next == ']') && name.substr(name.size() - 2) == "]]";
+    }
+
+    std::string Wanted() const {
+        return _listOf ? "List<" + std::string(_listOf->Name()) + ">" : std::string(_known.front()->Name());
+    }
+
     static std::string_view SimpleName(std::string_view library) {
         return library.substr(0, library.find(','));
     }
@@ -349,12 +364,16 @@ private:
                 library = it->second;
             }
             std::string_view simple = SimpleName(library);
+            bool core = simple == "mscorlib" || simple == "System.Private.CoreLib";
             if (simple == RECORD_LIBRARY_NAME && (meta.record = KnownRecord(name))) {
-            } else if ((simple == "mscorlib" || simple == "System.Private.CoreLib") && IsStringList(name)) {
-                meta.record = nullptr;
+                meta.kind = ClassMeta::Record;
+            } else if (core && IsStringList(name)) {
+                meta.kind = ClassMeta::StringList;
+            } else if (core && IsRecordList(name)) {
+                meta.kind = ClassMeta::RecordList;
+                meta.record = _listOf;
             } else if (id == rootId) {
-                throw InvalidCastError("the root is a '" + Shown(name) + "', not a " +
-                                       std::string(_known.front()->Name()));
+                throw InvalidCastError("the root is a '" + Shown(name) + "', not a " + Wanted());
             } else {
                 throw SerializeError("class '" + Shown(name) + "' of '" + Shown(library) +
                                      "' is not a known record class");
@@ -381,13 +400,15 @@ private:
     const std::uint8_t* _p;
     const std::uint8_t* _end;
     std::vector<const RecordClass*> _known;
+    const RecordClass* _listOf;
     std::unordered_map<std::int32_t, std::string> _libraries;
 };
 
 }  // namespace
 
-ParsedGraph ParseGraph(std::span<const std::uint8_t> data, std::vector<const RecordClass*> known) {
-    Parser parser(data, std::move(known));
+ParsedGraph ParseGraph(std::span<const std::uint8_t> data, std::vector<const RecordClass*> known,
+                       const RecordClass* listOf) {
+    Parser parser(data, std::move(known), listOf);
     parser.Run();
     return {parser.rootId, std::move(parser.objects), std::move(parser.metas)};
 }

@@ -25,7 +25,8 @@ struct MemberType {
 };
 
 struct ClassMeta {
-    const RecordClass* record = nullptr;  // nullptr: List<string>
+    enum Kind : std::uint8_t { Record, StringList, RecordList } kind = Record;
+    const RecordClass* record = nullptr;  // Record: its class; RecordList: the class of its items
     std::vector<std::string> names;
     std::vector<MemberType> types;
 };
@@ -45,8 +46,9 @@ struct ParsedGraph {
     std::unordered_map<std::int32_t, ClassMeta> metas;
 };
 
-// SerializeError for anything that is not a well-formed graph of the known record classes (and
-// List<string>).
-ParsedGraph ParseGraph(std::span<const std::uint8_t> data, std::vector<const RecordClass*> known);
+// SerializeError for anything that is not a well-formed graph of the known record classes, List<string>
+// and, when listOf is given, List<listOf>.
+ParsedGraph ParseGraph(std::span<const std::uint8_t> data, std::vector<const RecordClass*> known,
+                       const RecordClass* listOf = nullptr);
 
 }  // namespace torqly::nrbf

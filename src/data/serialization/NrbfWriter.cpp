@@ -2,11 +2,14 @@
 // are equal: object ids from one counter in the order the formatter meets objects, nested objects
 // referenced from their parent and written after it in first-in first-out order, one BinaryLibrary
 // before the first class of a library, full metadata for the first object of a class and
-// ClassWithId for the next ones, List<string> with .NET's capacity and its shared empty array.
+// ClassWithId for the next ones, List<string> with .NET's capacity and its shared empty array. A
+// root List<T> of records is written as .NET writes it: its _items a BinaryArray of T referring to
+// the records, which follow in order.
 
 #include <deque>
 #include <limits>
 #include <map>
+#include <span>
 #include <string>
 
 #include "data/serialization/DataError.h"
@@ -28,16 +31,82 @@ std::int32_t ListCapacity(std::size_t size) {
     return static_cast<std::int32_t>(cap);
 }
 
+std::string RecordListClass(const RecordClass& item) {
+    return "System.Collections.Generic.List`1[[" + std::string(item.Name()) + ", " +
+           std::string(RECORD_LIBRARY) + "]]";
+}
+
 class Writer {
 public:
     Bytes Run(const Serializable& root) {
         std::int32_t rootId = NewId();
+        Header(rootId);
+        _queue.push_back({Item::Record, &root, nullptr, rootId});
+        return Drain();
+    }
+
+    Bytes RunList(const RecordClass& item, std::span<const Serializable* const> items) {
+        for (const Serializable* record : items) {
+            if (!record) throw SerializeError("a list of records cannot hold a null item");
+            if (&record->Class() != &item)
+                throw SerializeError("a List<" + std::string(item.Name()) + "> cannot hold a " +
+                                     std::string(record->Class().Name()));
+        }
+        std::int32_t id = NewId();
+        Header(id);
+        // The library of the item array comes before the list's class record.
+        EnsureLibrary();
+        const std::string listClass = RecordListClass(item);
+        U8(SystemClassWithMembersAndTypes);
+        I32(id);
+        Lps(listClass);
+        I32(3);
+        Lps("_items");
+        Lps("_size");
+        Lps("_version");
+        U8(BtClass);
+        U8(BtPrimitive);
+        U8(BtPrimitive);
+        Lps(std::string(item.Name()) + "[]");
+        I32(_libraryId);
+        U8(PtInt32);
+        U8(PtInt32);
+        std::int32_t arrayId = NewId();
+        U8(MemberReference);
+        I32(arrayId);
+        auto size = static_cast<std::int32_t>(items.size());
+        I32(size);
+        I32(size);  // _version: one step per Add
+
+        std::int32_t capacity = ListCapacity(items.size());
+        U8(BinaryArray);
+        I32(arrayId);
+        U8(0);  // single dimension, no offset
+        I32(1);
+        I32(capacity);
+        U8(BtClass);
+        Lps(item.Name());
+        I32(_libraryId);
+        for (const Serializable* record : items) {
+            std::int32_t recordId = NewId();
+            U8(MemberReference);
+            I32(recordId);
+            _queue.push_back({Item::Record, record, nullptr, recordId});
+        }
+        NullRun(capacity - size);
+        return Drain();
+    }
+
+private:
+    void Header(std::int32_t rootId) {
         U8(SerializedStreamHeader);
         I32(rootId);
         I32(-1);  // no headers
         I32(1);   // major version
         I32(0);   // minor version
-        _queue.push_back({Item::Record, &root, nullptr, rootId});
+    }
+
+    Bytes Drain() {
         while (!_queue.empty()) {
             Item item = _queue.front();
             _queue.pop_front();
@@ -57,7 +126,6 @@ public:
         return std::move(_out);
     }
 
-private:
     struct Item {
         enum Kind { Record, List, Array } kind;
         const Serializable* record;
@@ -269,7 +337,11 @@ private:
             I32(NewId());
             Lps(s);
         }
-        std::int32_t nulls = capacity - static_cast<std::int32_t>(list.size());
+        NullRun(capacity - static_cast<std::int32_t>(list.size()));
+    }
+
+    // The unused tail of a list's array.
+    void NullRun(std::int32_t nulls) {
         if (nulls == 1) {
             U8(ObjectNull);
         } else if (nulls > 1 && nulls < 256) {
@@ -294,6 +366,10 @@ private:
 
 Bytes WriteGraph(const Serializable& root) {
     return Writer().Run(root);
+}
+
+Bytes WriteListGraph(const RecordClass& item, std::span<const Serializable* const> items) {
+    return Writer().RunList(item, items);
 }
 
 }  // namespace torqly::nrbf

@@ -23,6 +23,23 @@ bool SerializeUtil::DeserializeInto(std::span<const std::uint8_t> data, bool isD
     return nrbf::ReadGraph(plain, out);
 }
 
+Bytes SerializeUtil::SerializeListToBinary(const RecordClass& item,
+                                           std::span<const Serializable* const> items, bool isEncryp) {
+    Bytes bytes = nrbf::WriteListGraph(item, items);
+    if (isEncryp) Scramble(bytes);
+    return bytes;
+}
+
+bool SerializeUtil::DeserializeListInto(std::span<const std::uint8_t> data, bool isDecryp,
+                                        const RecordClass& item, const std::function<Serializable&()>& add) {
+    if (data.size() > MAX_GRAPH_BYTES)
+        throw SerializeError("object graph too large: " + std::to_string(data.size()) + " bytes");
+    if (!isDecryp) return nrbf::ReadListGraph(data, item, add);
+    Bytes plain(data.begin(), data.end());
+    Scramble(plain);
+    return nrbf::ReadListGraph(plain, item, add);
+}
+
 bool SerializeUtil::DeserializeInto(std::string_view base64, bool isDecryp, Serializable& out) {
     if (base64.size() / 4 * 3 > MAX_GRAPH_BYTES) throw SerializeError("object graph too large");
     std::optional<Bytes> bytes = platform::Base64Decode(base64);
