@@ -19,6 +19,7 @@ struct DesktopNotificationService::State {
     int presentation = 0;
     std::vector<Scheduled> scheduled;
     std::vector<std::uint32_t> displayed;  // display ids, oldest first
+    std::string displayedSession;          // the display session those ids belong to
     int badge = 0;
     int nextId = 1;
 };
@@ -86,6 +87,7 @@ DesktopNotificationService::DesktopNotificationService(std::filesystem::path fol
         for (const json& s : j.value("scheduled", json::array()))
             _state->scheduled.push_back(FromJson(s));
         _state->displayed = j.value("displayed", std::vector<std::uint32_t>{});
+        _state->displayedSession = j.value("displayedSession", "");
         _state->badge = j.value("badge", 0);
         _state->nextId = std::max(1, j.value("nextId", 1));
     } catch (const std::exception& e) {
@@ -109,6 +111,7 @@ void DesktopNotificationService::Save() const {
     for (const Scheduled& s : _state->scheduled)
         j["scheduled"].push_back(ToJson(s));
     j["displayed"] = _state->displayed;
+    j["displayedSession"] = _state->displayedSession;
     j["badge"] = _state->badge;
     j["nextId"] = _state->nextId;
     std::error_code ec;
@@ -140,11 +143,13 @@ void DesktopNotificationService::Poll() {
                 continue;
             }
             // Strictly after this firing, so one firing is shown once; a run of missed days only once.
-            n.fireTime = NextLocalTime(std::max(now, n.fireTime) + std::chrono::seconds(1), it->secondOfDay);
+            it->lastFired = std::max(now, n.fireTime);
+            n.fireTime = NextLocalTime(it->lastFired + std::chrono::seconds(1), it->secondOfDay);
             changed = true;
         } else if (n.repeatsDaily) {
             // Still the first such wall time from now, unless the zone (or the clock) changed.
-            WallClock::time_point next = NextLocalTime(now, it->secondOfDay);
+            WallClock::time_point next =
+                NextLocalTime(std::max(now, it->lastFired + std::chrono::seconds(1)), it->secondOfDay);
             if (next != n.fireTime) {
                 n.fireTime = next;
                 changed = true;
@@ -161,6 +166,11 @@ void DesktopNotificationService::Poll() {
             engine::Log::Error(std::string("[LocalNotification] show failed: ") + e.what());
         }
         if (!id) continue;
+        std::string session = _display->Session();
+        if (session != _state->displayedSession) {
+            _state->displayed.clear();
+            _state->displayedSession = session;
+        }
         _state->displayed.push_back(*id);
         if (_state->presentation & PRESENTATION_BADGE) ++_state->badge;
         Save();
@@ -186,6 +196,7 @@ void DesktopNotificationService::CancelAllScheduledNotifications() {
 void DesktopNotificationService::CancelAllDisplayedNotifications() {
     std::vector<std::uint32_t> ids = std::exchange(_state->displayed, {});
     Save();
+    if (ids.empty() || _display->Session() != _state->displayedSession) return;
     for (std::uint32_t id : ids) {
         try {
             _display->Close(id);

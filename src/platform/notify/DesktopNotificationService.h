@@ -36,14 +36,18 @@ public:
         virtual std::optional<std::uint32_t> Show(const Notification& notification) = 0;
         // Takes a notification shown earlier (also by an earlier run) off the screen.
         virtual void Close(std::uint32_t id) = 0;
+        // Names the display's lifetime (the login session): ids shown under another session belong
+        // to a server that has gone, and the same numbers may now be another program's.
+        virtual std::string Session() = 0;
     };
     using Clock = std::function<WallClock::time_point()>;
 
     struct Scheduled {
         int id = 0;
         std::string channel;
-        Notification notification;  // fireTime: the next firing
-        int secondOfDay = 0;        // a daily notification's local wall-clock time
+        Notification notification;          // fireTime: the next firing
+        int secondOfDay = 0;                // a daily notification's local wall-clock time
+        WallClock::time_point lastFired{};  // in this run
     };
 
     static constexpr const char* FILE_NAME = "schedule.json";

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/Log.h"
 
@@ -88,6 +89,14 @@ void LibnotifyDisplay::Close(std::uint32_t id) {
     // An id the server no longer shows answers with an error; nothing is left to close then.
     if (!notify_notification_close(n, &error) && error) g_error_free(error);
     g_object_unref(n);
+}
+
+std::string LibnotifyDisplay::Session() {
+    std::string boot;
+    std::ifstream("/proc/sys/kernel/random/boot_id") >> boot;
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return boot + " " + (address && *address ? address : runtime ? runtime : "");
 }
 
 }  // namespace platform

@@ -22,6 +22,8 @@ public:
     bool Available() override;
     std::optional<std::uint32_t> Show(const Notification& notification) override;
     void Close(std::uint32_t id) override;
+    // The boot and the session bus: a server outlives neither.
+    std::string Session() override;
 
 private:
     void WarnOnce(const std::string& why);

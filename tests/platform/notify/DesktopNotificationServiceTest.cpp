@@ -50,20 +50,22 @@ TEST_F(DesktopNotificationServiceTest, ADailyNotificationFiresAtTheSameWallTimeA
     service->Poll();
     EXPECT_TRUE(display.shown.empty());
 
-    const char* days[] = {"2026-03-27 20:00:00", "2026-03-28 20:00:00", "2026-03-29 20:00:00",
-                          "2026-03-30 20:00:00"};
-    for (const char* day : days) {
-        now = Local(BERLIN, day);
+    // Clocks go forward in the night to 2026-03-29: that day is 23 hours long.
+    const struct {
+        const char* firing;
+        hours untilNext;
+    } days[] = {{"2026-03-27 20:00:00", hours(24)},
+                {"2026-03-28 20:00:00", hours(23)},
+                {"2026-03-29 20:00:00", hours(24)}};
+    for (const auto& day : days) {
+        now = Local(BERLIN, day.firing);
         service->Poll();
-        ASSERT_EQ(service->scheduled().size(), 1u);
-        EXPECT_EQ(Utc(service->scheduled()[0].notification.fireTime),
-                  Utc(Local(BERLIN, day) + hours(24) -
-                      (std::string(day) == "2026-03-28 20:00:00" ? hours(1) : hours(0))))
-            << day;
         service->Poll();  // once per firing
+        ASSERT_EQ(service->scheduled().size(), 1u);
+        EXPECT_EQ(service->scheduled()[0].notification.fireTime - now, day.untilNext) << day.firing;
     }
-    EXPECT_EQ(display.shown.size(), 4u);
-    EXPECT_EQ(service->badge(), 4);
+    EXPECT_EQ(display.shown.size(), 3u);
+    EXPECT_EQ(service->badge(), 3);
 }
 
 TEST_F(DesktopNotificationServiceTest, AWaitingDailyNotificationFollowsAZoneChange) {
@@ -127,6 +129,20 @@ TEST_F(DesktopNotificationServiceTest, ALaterRunCancelsWhatAnEarlierRunScheduled
     EXPECT_TRUE(third->scheduled().empty());
     EXPECT_TRUE(third->displayed().empty());
     EXPECT_EQ(third->badge(), 0);
+}
+
+TEST_F(DesktopNotificationServiceTest, IdsShownInAnEarlierSessionAreForgottenNotClosed) {
+    {
+        auto first = Open();
+        first->SendNotification(Daily(Local(BERLIN, "2026-06-10 20:00:00")), "1");
+        now = Local(BERLIN, "2026-06-10 20:00:00");
+        first->Poll();
+    }
+    display.session = "boot-2";  // after a reboot the number may be another program's notification
+    auto second = Open();
+    second->CancelAllDisplayedNotifications();
+    EXPECT_TRUE(display.closed.empty());
+    EXPECT_TRUE(second->displayed().empty());
 }
 
 TEST_F(DesktopNotificationServiceTest, WithoutADisplayTheScheduleGoesOnAndNothingCountsAsShown) {

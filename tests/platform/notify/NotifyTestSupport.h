@@ -61,6 +61,7 @@ struct DisplayLog {
     std::vector<std::string> shown;  // texts
     std::vector<std::uint32_t> closed;
     bool available = true;
+    std::string session = "boot-1";
     std::uint32_t nextId = 100;
 };
 
@@ -74,6 +75,7 @@ public:
         return _log.nextId++;
     }
     void Close(std::uint32_t id) override { _log.closed.push_back(id); }
+    std::string Session() override { return _log.session; }
 
 private:
     DisplayLog& _log;
