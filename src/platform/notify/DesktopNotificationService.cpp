@@ -158,23 +158,29 @@ void DesktopNotificationService::Poll() {
         ++it;
     }
     if (changed) Save();
-    for (const Scheduled& s : due) {
-        std::optional<std::uint32_t> id;
-        try {
-            id = _display->Show(s.notification);
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("[LocalNotification] show failed: ") + e.what());
-        }
-        if (!id) continue;
-        std::string session = _display->Session();
-        if (session != _state->displayedSession) {
-            _state->displayed.clear();
-            _state->displayedSession = session;
-        }
-        _state->displayed.push_back(*id);
-        if (_state->presentation & PRESENTATION_BADGE) ++_state->badge;
-        Save();
+    for (const Scheduled& s : due)
+        Shown(ShowGuarded(s.notification));
+}
+
+std::optional<std::uint32_t> DesktopNotificationService::ShowGuarded(const Notification& notification) {
+    try {
+        return _display->Show(notification);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("[LocalNotification] show failed: ") + e.what());
+        return std::nullopt;
     }
+}
+
+void DesktopNotificationService::Shown(std::optional<std::uint32_t> id) {
+    if (!id) return;
+    std::string session = _display->Session();
+    if (session != _state->displayedSession) {
+        _state->displayed.clear();
+        _state->displayedSession = session;
+    }
+    _state->displayed.push_back(id.value());
+    if (_state->presentation & PRESENTATION_BADGE) ++_state->badge;
+    Save();
 }
 
 void DesktopNotificationService::Initialize(const NotificationChannel& channel, int presentation) {

@@ -76,6 +76,9 @@ public:
 private:
     struct State;
     void Save() const;
+    std::optional<std::uint32_t> ShowGuarded(const Notification& notification);
+    // Keeps the id of a notification put on screen (nothing when it was not).
+    void Shown(std::optional<std::uint32_t> id);
     std::unique_ptr<State> _state;
     std::unique_ptr<Display> _display;
     Clock _clock;
