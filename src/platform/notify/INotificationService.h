@@ -11,7 +11,7 @@ namespace platform {
 class INotificationService {
 public:
     virtual ~INotificationService() = default;
-    // Registers the channel and sets the presentation (NotificationPresentation flags).
+    // Registers the channel and sets the presentation flags (PRESENTATION_BADGE).
     virtual void Initialize(const NotificationChannel& channel, int presentation) = 0;
     virtual void CancelAllScheduledNotifications() = 0;
     // Removes the app's notifications that are on screen, also those of earlier runs.

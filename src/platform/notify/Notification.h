@@ -8,12 +8,8 @@ namespace platform {
 
 using WallClock = std::chrono::system_clock;
 
-// Presentation flags of the notification service (combinable).
-enum NotificationPresentation : int {
-    PRESENTATION_ALERT = 1,  // shown on screen
-    PRESENTATION_BADGE = 2,  // counted on the app's badge
-    PRESENTATION_SOUND = 4,  // with the notification sound
-};
+// Presentation flag of the notification service: each notification shown counts on the app's badge.
+constexpr int PRESENTATION_BADGE = 2;
 
 struct NotificationChannel {
     std::string id;
