@@ -1,5 +1,8 @@
 #include "shell/BaseDialog.h"
 
+#include <exception>
+
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
 #include "engine/tween/Tweens.h"
@@ -75,7 +78,14 @@ void BaseDialog::OnDisable() {
 }
 
 void BaseDialog::PlayOpenSound() {
-    quorin::AudioManager::PopAudioCell(OPEN_SOUND)->Play();
+    // A dialog opened before the audio manager is up opens in silence: a sound must never keep a
+    // dialog from reaching Opened.
+    if (!quorin::AudioManager::audioCellRoot()) return;
+    try {
+        quorin::AudioManager::PopAudioCell(OPEN_SOUND)->Play();
+    } catch (const std::exception& e) {
+        engine::Log::Error("[BaseDialog] open sound failed: " + std::string(e.what()));
+    }
 }
 
 engine::Tween* BaseDialog::GetOpenAnimation() {

@@ -20,7 +20,10 @@ void ButtonEffect::Awake() {
 void ButtonEffect::Start() {
     if (isClickSound && btn && _clickListener == 0)
         _clickListener =
-            btn->onClick.AddListener([] { quorin::AudioManager::PopAudioCell(CLICK_SOUND)->Play(); });
+            btn->onClick.AddListener([] {
+                // Before the audio manager is up a click is silent.
+                if (quorin::AudioManager::audioCellRoot()) quorin::AudioManager::PopAudioCell(CLICK_SOUND)->Play();
+            });
 }
 
 void ButtonEffect::OnDestroy() {

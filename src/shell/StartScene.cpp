@@ -1,0 +1,29 @@
+#include "shell/StartScene.h"
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/net/HttpClient.h"
+#include "framework/net/NetworkWait.h"
+#include "framework/net/RequestKit.h"
+#include "shell/GameMain.h"
+
+namespace torqly {
+
+engine::Node* OpenStartScene(engine::Engine& eng) {
+    // A manifest server that accepts the connection and never answers holds the first game for at most
+    // (RETRY + 1) attempts of this length.
+    quorin::RequestKit::Default().SetTimeout(REQUEST_TIMEOUT);
+    if (eng.headless()) {
+        eng.AddHook(engine::FramePhase::Update,
+                    [&eng] {
+                        int fps = eng.targetFrameRate() > 0 ? eng.targetFrameRate() : 60;
+                        quorin::NetworkWait::WaitForProgress(engine::HttpClient::Default(), 1.0 / fps);
+                    })
+            .Release();  // for the engine's life
+    }
+    engine::Node* root = engine::Node::Create("GameMain");
+    root->AddComponent<GameMain>();
+    return root;
+}
+
+}  // namespace torqly
