@@ -2,9 +2,9 @@
 // Start-up wiring of the outside services' desktop layers: the desktop ad SDK behind the ad
 // manager, product analytics, attribution and social behind the analytics front ends, and crash
 // reporting (started here, so a crash early in start-up still leaves a report). Only crash
-// reporting starts here; the start-up sequence starts the others in its own order. Their records live under the data folder's
-// "services" folder. In headless runs every delay follows the virtual clock and every random draw
-// comes from a generator seeded for the run (the deploy file's desktopAds.seed, else 1), so a run
+// reporting starts here; the start-up sequence starts the others in its own order. Their records live under
+// the data folder's "services" folder. In headless runs every delay follows the virtual clock and every
+// random draw comes from a generator seeded for the run (the deploy file's desktopAds.seed, else 1), so a run
 // is reproducible. Call once, after the framework and the deploy configuration are up.
 
 #include <functional>

@@ -77,15 +77,16 @@ void BaseDialog::OnDisable() {
     }
 }
 
-void BaseDialog::PlayOpenSound() {
-    // A dialog opened before the audio manager is up opens in silence: a sound must never keep a
-    // dialog from reaching Opened.
-    if (!quorin::AudioManager::audioCellRoot()) return;
+void BaseDialog::PlaySound(std::string_view name) {
     try {
-        quorin::AudioManager::PopAudioCell(OPEN_SOUND)->Play();
+        quorin::AudioManager::PopAudioCell(name)->Play();
     } catch (const std::exception& e) {
-        engine::Log::Error("[BaseDialog] open sound failed: " + std::string(e.what()));
+        engine::Log::Warning("[BaseDialog] sound " + std::string(name) + " not played: " + e.what());
     }
+}
+
+void BaseDialog::PlayOpenSound() {
+    PlaySound(OPEN_SOUND);
 }
 
 engine::Tween* BaseDialog::GetOpenAnimation() {

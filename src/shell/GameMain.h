@@ -21,8 +21,8 @@ namespace torqly {
 class GameMain final : public engine::Component, public platform::IConversionListener {
     TORQLY_COMPONENT(GameMain)
 public:
-    static constexpr float INIT_DELAY = 1;        // seconds from the start step to Init
-    static constexpr int FRAME_RATE = 60;         // frames per second asked for
+    static constexpr float INIT_DELAY = 1;            // seconds from the start step to Init
+    static constexpr int FRAME_RATE = 60;             // frames per second asked for
     static constexpr const char* NO_IDFA = "000000";  // stored when the device has no advertising id
 
     void Start() override;

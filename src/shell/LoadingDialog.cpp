@@ -94,7 +94,7 @@ void LoadingDialog::PreloadResource() {
     if (!node() || isDestroying() || G::Get().tqCtrl) return;
     try {
         // Loads the click sound without playing it.
-        if (quorin::AudioManager::audioCellRoot()) quorin::AudioManager::PopAudioCell(AudioName::click)->Stop();
+        quorin::AudioManager::PopAudioCell(AudioName::click)->Stop();
         TQEnter::InitItemPools();
         // Opened and closed once, so the game screen exists before the first game starts.
         if (quorin::Dialog* game = quorin::DialogManager::Open(GAME_DIALOG)) game->Close();
@@ -132,7 +132,7 @@ void LoadingDialog::OnStartClick() {
     if (_isGameStarted) return;
     _isGameStarted = true;
     if (engine::Button* b = startBtn.get()) b->SetInteractable(false);
-    if (quorin::AudioManager::audioCellRoot()) quorin::AudioManager::PopAudioCell(AudioName::click)->Play();
+    PlaySound(AudioName::click);
     if (!StartGame()) {
         // Nothing started: the player may try again.
         _isGameStarted = false;

@@ -26,13 +26,13 @@ class ResUpCtrl;
 class LoadingDialog final : public BaseDialog {
     TORQLY_COMPONENT(LoadingDialog)
 public:
-    static constexpr float BAR_HEIGHT = 46;          // canvas units
-    static constexpr float BAR_FIRST_WIDTH = 400;    // canvas units, reached after BAR_FIRST_TIME
-    static constexpr float BAR_FULL_WIDTH = 475;     // canvas units, reached BAR_REST_TIME later
-    static constexpr float BAR_FIRST_TIME = 1;       // seconds
-    static constexpr float BAR_REST_TIME = 3;        // seconds
-    static constexpr float PRELOAD_DELAY = 0.2f;     // seconds from the start step to the warm-up
-    static constexpr float START_POP_TIME = 0.2f;    // seconds of the start button's pop-in
+    static constexpr float BAR_HEIGHT = 46;        // canvas units
+    static constexpr float BAR_FIRST_WIDTH = 400;  // canvas units, reached after BAR_FIRST_TIME
+    static constexpr float BAR_FULL_WIDTH = 475;   // canvas units, reached BAR_REST_TIME later
+    static constexpr float BAR_FIRST_TIME = 1;     // seconds
+    static constexpr float BAR_REST_TIME = 3;      // seconds
+    static constexpr float PRELOAD_DELAY = 0.2f;   // seconds from the start step to the warm-up
+    static constexpr float START_POP_TIME = 0.2f;  // seconds of the start button's pop-in
 
     std::string settingBtnPath{"Content/SettingBtn"};
     std::string startBtnPath{"Content/StartBtn"};
