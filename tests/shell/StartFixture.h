@@ -199,6 +199,7 @@ protected:
         h.attachGameObjects = [](torqly::TQCtrl&) {};
         h.openGameScreen = [this](torqly::TQCtrl&) {
             ++games;
+            if (onGame) onGame();
             quorin::DialogManager::Open("TQGameDialog");
         };
         h.openGuide = [this] { journal.Note("guide"); };
@@ -220,6 +221,7 @@ protected:
     std::shared_ptr<FakeSocial> social = std::make_shared<FakeSocial>();
     FakeNative* native = nullptr;
     int games = 0;
+    std::function<void()> onGame;  // runs as each game opens its screen
     int gameScreenOpens = 0;
     quorin::Connection dialogOpens;
     std::mutex loginMutex;
