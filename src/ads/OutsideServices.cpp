@@ -69,6 +69,9 @@ void InstallOutsideServices(engine::Engine& engine, bool headless, OutsideServic
     S().ads->AttachTo(engine);
     ADMgr::UseSdk(S().ads);
     ADMgr::SetAdCounterReset(std::move(hooks.resetAdCounter));
+}
+
+void StartAds() {
     ADMgr::Init(ID::MED_KEY_, ID::MED_REWARD_, ID::MED_INTERSTITIAL_, VelmoAnaly::afid());
 }
 

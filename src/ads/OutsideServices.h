@@ -1,9 +1,10 @@
 #pragma once
 // Start-up wiring of the outside services' desktop layers: the desktop ad SDK behind the ad
-// manager (initialised, so ads load), product analytics, attribution and social behind the
-// analytics front ends, and crash reporting. Their records live under the data folder's
-// "services" folder. In headless runs every delay follows the virtual clock and every random draw
-// comes from a generator seeded for the run (the deploy file's desktopAds.seed, else 1), so a run
+// manager, product analytics, attribution and social behind the analytics front ends, and crash
+// reporting (started here, so a crash early in start-up still leaves a report). Only crash
+// reporting starts here; the start-up sequence starts the others in its own order. Their records live under
+// the data folder's "services" folder. In headless runs every delay follows the virtual clock and every
+// random draw comes from a generator seeded for the run (the deploy file's desktopAds.seed, else 1), so a run
 // is reproducible. Call once, after the framework and the deploy configuration are up.
 
 #include <functional>
@@ -26,6 +27,9 @@ struct OutsideServiceHooks {
 };
 
 void InstallOutsideServices(engine::Engine& engine, bool headless, OutsideServiceHooks hooks);
+// ADMgr::Init with the deployment's mediation key and units and, as user id, the attribution
+// service's device id (empty while it has none). Needs InstallOutsideServices first.
+void StartAds();
 // The desktop ad SDK installed above; nullptr before.
 platform::DesktopAdSdk* InstalledAdSdk();
 // Drops every installed service; for tests and the end of a run.

@@ -38,6 +38,7 @@
 #include "rules/TQGlassColor.h"
 #include "rules/TQScore.h"
 #include "shell/ShellComponents.h"
+#include "shell/StartScene.h"
 
 namespace torqly {
 namespace {
@@ -132,14 +133,17 @@ int RunApp(const CommandLine& cl) {
     registrations.push_back(
         eng.AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); }));
 
-    // The player records load (and start saving themselves) before anything reads them.
-    PlayerData::deviceInfo().Init();
-    // The first game starts from the catalogue check's completion.
-    auto catalogCheck = StartCatalogCheck(eng, {});
-
-    if (!engine::Resources::Instantiate(DemoScene::TEMPLATE)) {
-        std::fprintf(stderr, "torqly: cannot open the sample scene\n");
-        return 1;
+    std::unique_ptr<ResUpCtrl> catalogCheck;
+    if (cl.demo) {
+        PlayerData::deviceInfo().Init();
+        catalogCheck = StartCatalogCheck(eng, {});
+        StartAds();
+        if (!engine::Resources::Instantiate(DemoScene::TEMPLATE)) {
+            std::fprintf(stderr, "torqly: cannot open the sample scene\n");
+            return 1;
+        }
+    } else {
+        OpenStartScene(eng);  // start-up and the loading screen, then game after game
     }
 
     eng.Run(cl.frames);

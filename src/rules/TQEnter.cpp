@@ -76,6 +76,10 @@ void TQEnter::ResetHooks() {
     GetHooks().reset();
 }
 
+void TQEnter::InitItemPools() {
+    if (auto& hooks = GetHooks()) hooks->initItemPools();
+}
+
 void TQEnter::FreshTopScore() {
     if (auto& hooks = GetHooks()) hooks->freshTopScore();
 }

@@ -49,6 +49,8 @@ public:
     // Starts level 1 with a seed from the clock; the only way into level mode.
     static void Test();
 
+    // TQItemPools.Init through the hooks, for a warm-up before the first game; nothing before SetHooks.
+    static void InitItemPools();
     // Refreshes the game screen's score display through the hooks; nothing before SetHooks.
     static void FreshTopScore();
     // Interstitial pacing: start number after which an interstitial is tried.

@@ -1,5 +1,8 @@
 #include "shell/BaseDialog.h"
 
+#include <exception>
+
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
 #include "engine/tween/Tweens.h"
@@ -74,8 +77,16 @@ void BaseDialog::OnDisable() {
     }
 }
 
+void BaseDialog::PlaySound(std::string_view name) {
+    try {
+        quorin::AudioManager::PopAudioCell(name)->Play();
+    } catch (const std::exception& e) {
+        engine::Log::Warning("[BaseDialog] sound " + std::string(name) + " not played: " + e.what());
+    }
+}
+
 void BaseDialog::PlayOpenSound() {
-    quorin::AudioManager::PopAudioCell(OPEN_SOUND)->Play();
+    PlaySound(OPEN_SOUND);
 }
 
 engine::Tween* BaseDialog::GetOpenAnimation() {

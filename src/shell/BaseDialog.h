@@ -52,6 +52,10 @@ public:
 
     void Properties(engine::PropertyArchive& archive) override;
 
+    // Plays a sound; one that cannot play (asked before the audio manager is up) is logged and
+    // skipped, so a sound never keeps a dialog or a button from doing its work.
+    static void PlaySound(std::string_view name);
+
     // Drops the shared curves and the memory of a failed read (tests).
     static void ResetForTests();
 

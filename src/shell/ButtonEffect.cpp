@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/audio/AudioManager.h"
+#include "shell/BaseDialog.h"
 
 namespace torqly {
 
@@ -19,8 +20,7 @@ void ButtonEffect::Awake() {
 
 void ButtonEffect::Start() {
     if (isClickSound && btn && _clickListener == 0)
-        _clickListener =
-            btn->onClick.AddListener([] { quorin::AudioManager::PopAudioCell(CLICK_SOUND)->Play(); });
+        _clickListener = btn->onClick.AddListener([] { BaseDialog::PlaySound(CLICK_SOUND); });
 }
 
 void ButtonEffect::OnDestroy() {

@@ -4,6 +4,8 @@
 #include "framework/ui/UIComponents.h"
 #include "shell/ButtonEffect.h"
 #include "shell/DebugFPS_.h"
+#include "shell/GameMain.h"
+#include "shell/LoadingDialog.h"
 #include "shell/SampleDialog.h"
 #include "shell/ToastItem.h"
 #include "shell/ToastMgr.h"
@@ -19,6 +21,8 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<UISortOrderUtil>();
     engine::ComponentRegistry::Register<DebugFPS_>();
     engine::ComponentRegistry::Register<SampleDialog>();
+    engine::ComponentRegistry::Register<GameMain>();
+    engine::ComponentRegistry::Register<LoadingDialog>();
 }
 
 }  // namespace torqly

@@ -104,6 +104,7 @@ TEST_F(OutsideServicesTest, NoSecretReachesALogLineOrAFileOfTheDataFolder) {
         << error;
     bool socialUp = true;
     InstallOutsideServices(eng(), true, {[] {}, [&] { return socialUp; }});
+    StartAds();
 
     auto* attribution = AnalyticsServices::attribution();
     attribution->Init(ID::ATTR_KEY_, ID::APPLE_ID_, nullptr);

@@ -50,6 +50,7 @@ protected:
         quorin::Framework::Init();
         quorin::AudioManager::Init();
         torqly::InstallOutsideServices(eng(), true, {[this] { ++counterResets; }, [] { return false; }});
+        torqly::StartAds();
     }
     // One frame drawn offscreen (drawing every frame would make the test slow).
     void DrawnFrame() {

@@ -102,6 +102,12 @@ protected:
         std::ofstream(p) << text;
         engine::Resources::Unload(relative.substr(0, relative.rfind('.')));
     }
+    // Copies one file of the build's real resource root into the temp folder.
+    void CopyAsset(const std::string& relative) {
+        std::filesystem::create_directories((_temp.path() / relative).parent_path());
+        std::filesystem::copy_file(_realRoot / relative, _temp.path() / relative,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     // Uses the build's real resource root (sprite atlas, fonts) instead of the temp folder.
     void UseRealAssets() { engine::Resources::SetRoot(_realRoot); }
 

@@ -64,6 +64,12 @@ RenderSystem* RenderSystem::Current() {
     return CurrentSlot();
 }
 
+void RenderSystem::SetMaxAspect(float widthOverHeight) {
+    if (_renderer->kind() != RendererKind::Window) return;
+    static_cast<WindowRenderer&>(*_renderer).SetMaxAspect(widthOverHeight);
+    SyncScreen();
+}
+
 void RenderSystem::SyncScreen() {
     PixelSize size = _renderer->outputSize();
     if (size.width <= 0 || size.height <= 0) return;

@@ -54,6 +54,9 @@ public:
     Window* window() const { return _window.get(); }
     const RenderSettings& settings() const { return _settings; }
     void SetClearColor(Color color) { _settings.clearColor = color; }
+    // Width over height of the widest area a window draws in (see WindowRenderer); 0: the whole
+    // window. Other renderers draw their whole surface.
+    void SetMaxAspect(float widthOverHeight);
 
     // What the Draw hook runs: clear, draw the scene, present. Nothing for RendererKind::None.
     void DrawFrame();

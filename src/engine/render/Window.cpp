@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "engine/Application.h"
 #include "engine/render/EventPump.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 namespace {
@@ -71,6 +72,37 @@ PixelSize Window::size() const {
 
 void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(_window, title.c_str());
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Window::SetIcon(const Sprite& sprite) {
+    SDL_Surface* page = sprite.bitmap ? sprite.bitmap->surface() : nullptr;
+    if (!page || sprite.region.width <= 0 || sprite.region.height <= 0) {
+        Log::Error("[Render] no pixels for the window icon " + sprite.name);
+        return false;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, sprite.region.width, sprite.region.height, 32,
+                                                       SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        Log::Error(std::string("[Render] cannot make the window icon: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Rect from{sprite.region.x, sprite.region.y, sprite.region.width, sprite.region.height};
+    // A straight copy of the pixels: the page's own blend mode is put back afterwards.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(page, &mode);
+    SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
+    bool ok = SDL_BlitSurface(page, &from, icon, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(page, mode);
+    if (ok)
+        SDL_SetWindowIcon(_window, icon);
+    else
+        Log::Error(std::string("[Render] cannot make the window icon: ") + SDL_GetError());
+    SDL_FreeSurface(icon);
+    return ok;
 }
 
 }  // namespace engine

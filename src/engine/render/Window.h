@@ -13,6 +13,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class Sprite;
+
 struct WindowSettings {
     std::string title{Application::productName()};
     PixelSize size{720, 1280};  // asked size in pixels; shrunk, keeping its shape, to fit the display
@@ -33,6 +35,8 @@ public:
     // Client area in pixels.
     PixelSize size() const;
     void SetTitle(const std::string& title);
+    // The window's icon: the sprite's pixels. False (logged) when they cannot be had.
+    bool SetIcon(const Sprite& sprite);
 
     explicit Window(SDL_Window* window);  // use Create
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Log.h"
 #include "engine/render/Window.h"
 
@@ -36,13 +39,38 @@ WindowRenderer::~WindowRenderer() {
     SDL_DestroyRenderer(_renderer);
 }
 
-PixelSize WindowRenderer::outputSize() const {
+PixelSize WindowRenderer::FullSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     return {w, h};
 }
 
+PixelSize WindowRenderer::AreaFor(PixelSize full, float maxAspect) {
+    if (maxAspect <= 0 || full.height <= 0 || full.width <= full.height * maxAspect) return full;
+    return {std::max(1, static_cast<int>(std::lround(full.height * maxAspect))), full.height};
+}
+
+PixelSize WindowRenderer::outputSize() const {
+    return AreaFor(FullSize(), _maxAspect);
+}
+
+void WindowRenderer::SetMaxAspect(float widthOverHeight) {
+    _maxAspect = widthOverHeight;
+    ApplyArea();
+}
+
+void WindowRenderer::ApplyArea() {
+    PixelSize full = FullSize();
+    PixelSize area = AreaFor(full, _maxAspect);
+    PixelSize wanted = area == full ? PixelSize{0, 0} : area;
+    if (wanted == _applied) return;
+    // At the area's own pixel size SDL's scale stays 1: the area is centred, not stretched.
+    SDL_RenderSetLogicalSize(_renderer, wanted.width, wanted.height);
+    _applied = wanted;
+}
+
 void WindowRenderer::Clear(Color color) {
+    ApplyArea();
     SDL_SetRenderDrawColor(_renderer, Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
                            Color::ToByte(color.a));
     SDL_RenderClear(_renderer);

@@ -1,6 +1,8 @@
 #pragma once
 // Draws into a window: an accelerated SDL renderer when the driver offers one, the software
-// renderer otherwise.
+// renderer otherwise. With a widest shape set, a window wider than that shape draws the game in a
+// centred area of the full height and that shape (bars beside it take the clear colour), one
+// pixel per pixel so it stays sharp; SDL maps pointer events into the area.
 
 #include <memory>
 
@@ -26,6 +28,11 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, PixelSize& size) const override;
     RenderContext& context() override { return *_context; }
     bool accelerated() const { return _accelerated; }
+    // Width over height of the widest drawing area; 0 or less: the whole window.
+    void SetMaxAspect(float widthOverHeight);
+    float maxAspect() const { return _maxAspect; }
+    // The drawing area for a window output of `full` pixels.
+    static PixelSize AreaFor(PixelSize full, float maxAspect);
 
     WindowRenderer(SDL_Renderer* renderer, bool accelerated);  // use Create
 
@@ -33,6 +40,10 @@ private:
     SDL_Renderer* _renderer;
     bool _accelerated;
     std::unique_ptr<RenderContext> _context;  // reset before _renderer goes: its textures belong to it
+    float _maxAspect = 0;
+    PixelSize _applied{0, 0};  // the logical size handed to SDL; 0 x 0: none
+    PixelSize FullSize() const;
+    void ApplyArea();
 };
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 
 #include "engine/Application.h"
 #include "engine/render/EventPump.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowRenderer.h"
 #include "support/RenderFixture.h"
 #include "support/TempDir.h"
 
@@ -172,6 +175,50 @@ TEST(EventPumpTest, DispatchReachesListenersAddedBeforeTheEvent) {
     pump.Dispatch(e);
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "late"}));
     EXPECT_EQ(pump.listenerCount(), 2);
+}
+
+TEST(WindowRendererAreaTest, OnlyWindowsWiderThanTheShapeGetBars) {
+    struct Case {
+        engine::PixelSize full;
+        float aspect;
+        engine::PixelSize area;
+    };
+    for (Case c : {Case{{1920, 1080}, 0.5625f, {608, 1080}}, Case{{720, 1280}, 0.5625f, {720, 1280}},
+                   Case{{1080, 2400}, 0.5625f, {1080, 2400}}, Case{{1920, 1080}, 0, {1920, 1080}},
+                   Case{{1, 1}, 0.5625f, {1, 1}}}) {
+        engine::PixelSize area = engine::WindowRenderer::AreaFor(c.full, c.aspect);
+        EXPECT_EQ(area, c.area) << c.full.width << "x" << c.full.height << " at " << c.aspect;
+    }
+}
+
+TEST_F(WindowRendererTest, AWideWindowDrawsThePortraitAreaCentredAndMapsThePointerIntoIt) {
+    render->SetMaxAspect(0.5f);
+    EXPECT_EQ(engine::Screen::size(), (engine::PixelSize{60, 120}));
+    Node* canvas = MakeCanvas("Canvas");
+    MakeImage(canvas, {0, 0}, {600, 600}, BLUE);  // covers the whole area
+    int seenX = -1;
+    engine::Registration listener = engine::EventPump::main().AddListener([&](const SDL_Event& e) {
+        if (e.type == SDL_MOUSEMOTION) seenX = e.motion.x;
+    });
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = render->window()->id();
+    motion.motion.x = 80;
+    motion.motion.y = 60;
+    SDL_PushEvent(&motion);
+    Frame();
+    // The window's centre is the area's centre, and the area is drawn.
+    EXPECT_NEAR(seenX, 30, 1);
+    EXPECT_TRUE(Near(render->PixelAt(30, 60), BLUE));
+    listener.Remove();
+    // A window icon from pixels.
+    auto bitmap = engine::Bitmap::FromRGBA(2, 2, std::vector<std::uint8_t>(16, 255).data());
+    engine::Sprite icon;
+    icon.bitmap = bitmap;
+    icon.region = {0, 0, 2, 2};
+    EXPECT_TRUE(render->window()->SetIcon(icon));
+    icon.region = {};
+    EXPECT_FALSE(render->window()->SetIcon(icon));
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "shell/LoadingDialog.h"
+
+#include <exception>
+
+#include "config/AudioName.h"
+#include "core/Log.h"
+#include "data/records/PlayerData.h"
+#include "engine/Node.h"
+#include "engine/PropertyArchive.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/loop/Timer.h"
+#include "framework/ui/DialogManager.h"
+#include "rules/G.h"
+#include "rules/ResUpCtrl.h"
+#include "rules/TQEnter.h"
+
+namespace torqly {
+namespace {
+
+constexpr const char* TAG = "[LoadingDialog] ";
+constexpr const char* GAME_DIALOG = "TQGameDialog";
+
+template <class T>
+T* Part(engine::Node* root, const std::string& path) {
+    engine::Node* n = root->Find(path);
+    return n ? n->GetComponent<T>() : nullptr;
+}
+
+engine::Node* Parent(engine::Image* image) {
+    return image && image->node() ? image->node()->parent() : nullptr;
+}
+
+}  // namespace
+
+LoadingDialog::LoadingDialog() = default;
+LoadingDialog::~LoadingDialog() = default;
+
+void LoadingDialog::Bind() {
+    BaseDialog::Bind();
+    settingBtn = Part<engine::Button>(node(), settingBtnPath);
+    startBtn = Part<engine::Button>(node(), startBtnPath);
+    bar = Part<engine::Image>(node(), barPath);
+}
+
+void LoadingDialog::Start() {
+    // The settings screen is not part of the game yet: its button stays hidden for every player.
+    if (engine::Button* b = settingBtn.get()) b->node()->SetActive(false);
+    engine::Ref<LoadingDialog> self = this;
+    if (engine::Button* b = startBtn.get())
+        _startListener = b->onClick.AddListener([self] {
+            if (LoadingDialog* d = self.get()) d->OnStartClick();
+        });
+    if (engine::Image* fill = bar.get()) {
+        if (engine::Node* whole = Parent(fill)) whole->SetActive(true);
+        engine::Node* f = fill->node();
+        engine::Tweens::NewSequence()
+            ->Append(engine::Tweens::DOSizeDelta(f, {BAR_FIRST_WIDTH, BAR_HEIGHT}, BAR_FIRST_TIME)
+                         ->SetEase(engine::Ease::Linear))
+            ->Append(engine::Tweens::DOSizeDelta(f, {BAR_FULL_WIDTH, BAR_HEIGHT}, BAR_REST_TIME)
+                         ->SetEase(engine::Ease::Linear));
+    }
+    if (engine::Button* b = startBtn.get()) b->node()->SetActive(false);
+    LoadResource();
+    quorin::Timer::Pop()
+        ->Delay(PRELOAD_DELAY)
+        ->Action([self] {
+            if (LoadingDialog* d = self.get()) d->PreloadResource();
+        })
+        ->Execute();
+}
+
+void LoadingDialog::OnDestroy() {
+    if (engine::Button* b = startBtn.get(); b && _startListener) b->onClick.RemoveListener(_startListener);
+    _startListener = 0;
+    BaseDialog::OnDestroy();
+}
+
+void LoadingDialog::LoadResource() {
+    engine::Ref<LoadingDialog> self = this;
+    _resUp = std::make_unique<ResUpCtrl>();
+    _resUp->Check([self] {
+        LoadingDialog* d = self.get();
+        if (!d) return;
+        d->_isResUpFinish = true;
+        d->OnLoadingFinish();
+    });
+}
+
+void LoadingDialog::PreloadResource() {
+    if (!node() || isDestroying() || G::Get().tqCtrl) return;
+    try {
+        // Loads the click sound without playing it.
+        quorin::AudioManager::PopAudioCell(AudioName::click)->Stop();
+        TQEnter::InitItemPools();
+        // Opened and closed once, so the game screen exists before the first game starts.
+        if (quorin::Dialog* game = quorin::DialogManager::Open(GAME_DIALOG)) game->Close();
+    } catch (const std::exception& e) {
+        engine::Log::Error(TAG + std::string("warm-up failed: ") + e.what());
+    }
+}
+
+void LoadingDialog::OnLoadingFinish() {
+    if (PlayerData::countInfo().isGuideFinish) {
+        if (engine::Image* fill = bar.get())
+            if (engine::Node* whole = Parent(fill)) whole->SetActive(false);
+        if (engine::Button* b = startBtn.get()) {
+            engine::Node* n = b->node();
+            n->localScale = {0, 0};
+            n->SetActive(true);
+            engine::Tweens::DOScale(n, 1.0f, START_POP_TIME);
+        }
+        return;
+    }
+    if (_isGameStarted) return;
+    _isGameStarted = true;
+    if (!StartGame()) {
+        _isGameStarted = false;
+        return;
+    }
+    CloseWhenOpened();
+}
+
+void LoadingDialog::FreshProcess() {
+    if (_isResUpFinish) OnLoadingFinish();
+}
+
+void LoadingDialog::OnStartClick() {
+    if (_isGameStarted) return;
+    _isGameStarted = true;
+    if (engine::Button* b = startBtn.get()) b->SetInteractable(false);
+    PlaySound(AudioName::click);
+    if (!StartGame()) {
+        // Nothing started: the player may try again.
+        _isGameStarted = false;
+        if (engine::Button* b = startBtn.get()) b->SetInteractable(true);
+        return;
+    }
+    CloseWhenOpened();
+}
+
+bool LoadingDialog::StartGame() {
+    try {
+        TQEnter::StartNextGame();
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(TAG + std::string("the game cannot start: ") + e.what());
+        return false;
+    }
+}
+
+void LoadingDialog::CloseWhenOpened() {
+    if (dialogStatus() == DialogStatus::Opened) {
+        Close();
+        return;
+    }
+    engine::Ref<LoadingDialog> self = this;
+    quorin::Timer::Pop()
+        ->Delay([self] {
+            LoadingDialog* d = self.get();
+            return !d || d->dialogStatus() != DialogStatus::Opening;
+        })
+        ->Action([self] {
+            if (LoadingDialog* d = self.get()) d->Close();
+        })
+        ->Execute();
+}
+
+void LoadingDialog::Properties(engine::PropertyArchive& a) {
+    BaseDialog::Properties(a);
+    a.Property("settingBtn", settingBtnPath);
+    a.Property("startBtn", startBtnPath);
+    a.Property("bar", barPath);
+}
+
+}  // namespace torqly
