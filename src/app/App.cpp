@@ -27,6 +27,7 @@
 #include "framework/res/MultiLanguage.h"
 #include "rules/TQGlassColor.h"
 #include "rules/TQScore.h"
+#include "shell/GameApp.h"
 #include "shell/ShellComponents.h"
 
 namespace torqly {
@@ -108,14 +109,25 @@ int RunApp(const CommandLine& cl) {
     // The player records load (and start saving themselves) before anything reads them.
     PlayerData::deviceInfo().Init();
 
-    if (!engine::Resources::Instantiate(DemoScene::TEMPLATE)) {
-        std::fprintf(stderr, "torqly: cannot open the sample scene\n");
-        return 1;
+    std::unique_ptr<GameApp> game;
+    if (cl.demo) {
+        if (!engine::Resources::Instantiate(DemoScene::TEMPLATE)) {
+            std::fprintf(stderr, "torqly: cannot open the sample scene\n");
+            return 1;
+        }
+    } else {
+        game = std::make_unique<GameApp>(
+            GameApp::Options{cl.seed, cl.levelTest, cl.autoplay, cl.gameLog, cl.tapInterval});
+        if (!game->Start(eng)) {
+            std::fprintf(stderr, "torqly: cannot start the game\n");
+            return 1;
+        }
     }
 
     eng.Run(cl.frames);
 
     int rc = 0;
+    if (game) game->Finish();
     if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
     engine::HttpClient::Default().CancelAll();
     if (!engine::KeyValueStore::Default().Flush()) rc = rc ? rc : 1;

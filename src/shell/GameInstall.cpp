@@ -1,0 +1,125 @@
+#include "shell/GameInstall.h"
+
+#include <memory>
+
+#include "board/BoardComponents.h"
+#include "board/TQAnalytics.h"
+#include "board/TQBoard.h"
+#include "board/TQColors.h"
+#include "board/TQItemPools.h"
+#include "board/TQPropScrewCache.h"
+#include "core/Log.h"
+#include "data/records/CountInfo.h"
+#include "data/records/PlayerData.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Resources.h"
+#include "engine/physics/Physics2D.h"
+#include "framework/ui/DialogManager.h"
+#include "rules/G.h"
+#include "rules/TQConfig.h"
+#include "rules/TQCtrl.h"
+#include "rules/TQEnter.h"
+#include "shell/ClearCacheDialog.h"
+#include "shell/FailedDialog.h"
+#include "shell/Relive1Dialog.h"
+#include "shell/SuccessDialog.h"
+#include "shell/TQGameDialog.h"
+#include "shell/ToastMgr.h"
+
+namespace torqly {
+
+namespace {
+
+// The per-game objects of the current controller; the next game's replace them.
+struct GameObjects {
+    std::shared_ptr<TQPropScrewCache> screwCache;
+    std::shared_ptr<TQAnalytics> ana;
+};
+
+GameObjects& Current() {
+    static GameObjects objects;
+    return objects;
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+    RegisterBoardComponents();
+    engine::ComponentRegistry::Register<TQGameDialog>();
+    engine::ComponentRegistry::Register<Relive1Dialog>();
+    engine::ComponentRegistry::Register<ClearCacheDialog>();
+    engine::ComponentRegistry::Register<FailedDialog>();
+    engine::ComponentRegistry::Register<SuccessDialog>();
+}
+
+bool InstallGame(const GameSetup& setup) {
+    RegisterGameComponents();
+    engine::Physics2D::SetupFloorLayers(10);
+    TQColors::glass();
+    if (TQConfig::floors().empty()) {
+        try {
+            TQConfig::LoadPackaged(engine::Resources::Root());
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("[InstallGame] packaged catalogues: ") + e.what());
+            return false;
+        }
+    }
+
+    TQEnter::Hooks hooks;
+    hooks.initItemPools = [] { TQItemPools::Init(); };
+    hooks.checkDayPass = [] { PlayerData::countInfo().CheckDayPass(); };
+    // Interstitials come with the ad manager; until then none is ever ready.
+    hooks.canShowInterstitial = [] { return false; };
+    hooks.showInterstitial = [] {};
+    hooks.countGameStart = [] {
+        CountInfo& c = PlayerData::countInfo();
+        c.gameEndlessTotal += 1;
+        c.gameEndlessCountToday += 1;
+    };
+    hooks.isGuideFinish = [] { return PlayerData::countInfo().isGuideFinish; };
+    if (setup.seed) {
+        std::int32_t base = *setup.seed;
+        // Game k of the run: the counter already counts this game.
+        hooks.tickCount = [base] {
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(base) +
+                static_cast<std::uint32_t>(G::Get().gameCountEndlessAfterLaunch - 1));
+        };
+    }
+    hooks.attachGameObjects = [](TQCtrl& ctrl) {
+        GameObjects& cur = Current();
+        cur.screwCache = std::make_shared<TQPropScrewCache>();
+        cur.ana = std::make_shared<TQAnalytics>(static_cast<std::int32_t>(ctrl.mode));
+        ctrl.screwCache = cur.screwCache.get();
+        ctrl.ana = cur.ana.get();
+    };
+    hooks.openGameScreen = [](TQCtrl&) {
+        TQGameDialog* screen = quorin::DialogManager::Open<TQGameDialog>();
+        if (!screen) throw std::runtime_error("TQGameDialog could not be opened");
+        screen->StartGame();
+    };
+    hooks.openGuide = [] {
+        engine::Log::Info("[TQEnter] no tutorial screen yet: the first game runs without it");
+    };
+    hooks.logGameStart = [](TQCtrl& ctrl) {
+        if (ctrl.ana) ctrl.ana->LogGameStart();
+    };
+    TQEnter::SetHooks(std::move(hooks));
+
+    TQBoard::Services& s = TQBoard::services();
+    s.toast = [](std::string_view text, float seconds) { ToastMgr::Show(text, seconds); };
+    s.isGuideRunning = [] {
+        return !PlayerData::countInfo().isGuideFinish &&
+               quorin::DialogManager::IsDialogShowing("GuideDialog");
+    };
+    return true;
+}
+
+void ResetGame() {
+    TQEnter::ResetHooks();
+    TQBoard::Reset();
+    TQItemPools::Reset();
+    Current() = GameObjects{};
+}
+
+}  // namespace torqly
