@@ -94,6 +94,8 @@ bool InstallGame(const GameSetup& setup) {
         ctrl.ana = cur.ana.get();
     };
     hooks.openGameScreen = [](TQCtrl&) {
+        // The level test entry skips the pool step; the board cannot deal without its pools.
+        TQItemPools::Init();
         TQGameDialog* screen = quorin::DialogManager::Open<TQGameDialog>();
         if (!screen) throw std::runtime_error("TQGameDialog could not be opened");
         screen->StartGame();
