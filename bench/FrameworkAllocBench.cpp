@@ -108,7 +108,7 @@ struct World {
         for (int i = 0; i < 8; ++i)
             quorin::Timer::Pop()->SetKey("key" + std::to_string(i))->Delay(1e7f)->Action([] {})->Execute();
         quorin::Timer::Pop()->Delay([] { return false; })->Action([] {})->Execute();
-        quorin::AppLoopEvent::AddFrame([this] { ++ticks; });
+        onFrame = quorin::AppLoopEvent::AddFrame([this] { ++ticks; });
         // Engine services plug in as phase hooks; a capture too big for std::function's inline buffer.
         struct Big {
             long long* counter;
@@ -118,7 +118,7 @@ struct World {
              {engine::FramePhase::Input, engine::FramePhase::Update, engine::FramePhase::FixedStep,
               engine::FramePhase::LateUpdate, engine::FramePhase::EndOfFrame, engine::FramePhase::Draw})
             engine.AddHook(phase, [big] { ++*big.counter; });
-        quorin::AppLoopEvent::AddFixedStep([this] { ++ticks; });
+        onFixedStep = quorin::AppLoopEvent::AddFixedStep([this] { ++ticks; });
 
         quorin::NodePool<>::InitPool<Piece>("Pieces");
         quorin::NodePool<>::Prepare<Piece>(32);
@@ -135,6 +135,7 @@ struct World {
     }
     engine::Engine engine;
     long long ticks = 0;
+    quorin::Connection onFrame, onFixedStep;
 };
 
 void BM_IdleFrame(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/LayerName.h"
 #include "engine/Engine.h"
 #include "engine/Layers.h"
 #include "engine/Node.h"
@@ -31,15 +32,15 @@ struct Board {
 Board MakeBoard(bool swinging) {
     Board b;
     b.engine = std::make_unique<Engine>(EngineSettings{.headless = true}, std::make_unique<VirtualClock>());
-    Physics2D::SetupFloorLayers();
-    int screwLayer = Layers::NameToLayer(Physics2D::SCREW_LAYER);
+    Physics2D::SetupStackedLayers(torqly::LayerName::Plan());
+    int screwLayer = Layers::NameToLayer(torqly::LayerName::Screw);
     int joints = 0;
     for (int i = 0; i < 60; ++i) {
         int floor = i / 6;
         Node* root = Node::Create("TQ_Glass_" + std::to_string(i));
         root->anchoredPosition = {(i % 6) * 110.0f - 275, 300 - floor * 60.0f};
         Node* body = Node::Create("Body", root);
-        body->SetLayer(Physics2D::FIRST_FLOOR_LAYER + floor);
+        body->SetLayer(torqly::LayerName::FIRST_FLOOR + floor);
         body->localRotation = (i * 37) % 90 - 45.0f;
         if (i % 2) body->localScale = {-1, 1};
         Rigidbody2D* rb = body->AddComponent<Rigidbody2D>();
@@ -67,7 +68,7 @@ Board MakeBoard(bool swinging) {
         b.panes.push_back(root);
     }
     Node* deadline = Node::Create("Deadline");
-    deadline->SetLayer(Layers::NameToLayer(Physics2D::DEADLINE_LAYER));
+    deadline->SetLayer(Layers::NameToLayer(torqly::LayerName::Deadline));
     deadline->anchoredPosition = {0, -900};
     auto* trigger = deadline->AddComponent<BoxCollider2D>();
     trigger->size = {2000, 100};

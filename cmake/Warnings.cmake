@@ -14,6 +14,7 @@ endif()
 # torqly_add_layer(name SOURCES... DEPS ...): one static library per layer directory.
 function(torqly_add_layer name)
     cmake_parse_arguments(L "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    torqly_check_layer_link(${name} ${L_DEPS} ${L_PRIVATE_DEPS})
     add_library(torqly_${name} STATIC ${L_SOURCES})
     target_include_directories(torqly_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(torqly_${name} PUBLIC torqly_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 #include "app/DemoScene.h"
+#include "config/AppInfo.h"
+#include "config/LayerName.h"
 #include "core/Log.h"
 #include "data/records/PlayerData.h"
 #include "engine/AppEvents.h"
@@ -16,6 +18,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/EventPump.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
@@ -81,6 +84,10 @@ void StartRules() {
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
+    engine::Application::SetProductName(AppInfo::ProductName);
+    engine::Application::SetDataFolderName(AppInfo::DataFolderName);
+    // From here on a SIGTERM or SIGINT is a quit: the records are saved on the way out.
+    engine::Application::HandleQuitSignals();
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     RegisterComponents();
 
@@ -97,6 +104,7 @@ int RunApp(const CommandLine& cl) {
     engine::AppEvents::Attach(eng);
     StartFramework();
     StartRules();
+    engine::Physics2D::SetupStackedLayers(LayerName::Plan());
 
     engine::RenderSettings render;
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;

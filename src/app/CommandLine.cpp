@@ -35,7 +35,8 @@ const char* CommandLineHelp() {
            "                     (a tutorial game keeps seed 0)\n"
            "  --game-log FILE    with --autoplay: one JSON line per finished game\n"
            "  --tap-interval S   with --autoplay: seconds of game time between taps (default 0.25)\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "SIGTERM and SIGINT (Ctrl-C) quit like closing the window: the records are saved first.\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -97,6 +98,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--screenshot") {
             const std::string* v = value("--screenshot");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file path";
+                return std::nullopt;
+            }
             cl.screenshot = *v;
         } else if (a == "--size") {
             const std::string* v = value("--size");
@@ -108,6 +113,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder path";
+                return std::nullopt;
+            }
             cl.dataDir = *v;
         } else {
             error = "unknown option '" + a + "'";

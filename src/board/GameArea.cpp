@@ -6,6 +6,7 @@
 #include "board/TQBoard.h"
 #include "board/TQ_GlassItem.h"
 #include "board/TQ_ScrewItem.h"
+#include "config/LayerName.h"
 #include "engine/Node.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -16,7 +17,7 @@
 namespace torqly {
 
 namespace {
-constexpr int FLOOR_LAYERS = 10;
+constexpr int FLOOR_LAYERS = LayerName::FLOOR_COUNT;
 }
 
 void GameArea::Bind() {
@@ -35,12 +36,12 @@ int GameArea::FreeLayer(const GameAreaFloor* except) const {
     bool used[FLOOR_LAYERS] = {};
     for (const GameAreaFloor* f : floors) {
         if (f == except || f->isEmpty()) continue;
-        int k = f->layer - engine::Physics2D::FIRST_FLOOR_LAYER;
+        int k = f->layer - LayerName::FIRST_FLOOR;
         if (k >= 0 && k < FLOOR_LAYERS) used[k] = true;
     }
     for (int k = 0; k < FLOOR_LAYERS; ++k)
-        if (!used[k]) return engine::Physics2D::FIRST_FLOOR_LAYER + k;
-    return engine::Physics2D::FIRST_FLOOR_LAYER;
+        if (!used[k]) return LayerName::FIRST_FLOOR + k;
+    return LayerName::FIRST_FLOOR;
 }
 
 void GameArea::Deal(std::size_t slot, bool isGrey) {

@@ -73,11 +73,11 @@ TQScore* TQBoard::score() {
 }
 TQPropScrewCache* TQBoard::screwCache() {
     TQCtrl* c = ctrl();
-    return c ? c->screwCache : nullptr;
+    return c ? c->screwCache.get() : nullptr;
 }
 TQAnalytics* TQBoard::ana() {
     TQCtrl* c = ctrl();
-    return c ? c->ana : nullptr;
+    return c ? c->ana.get() : nullptr;
 }
 bool TQBoard::isEndless() {
     TQCtrl* c = ctrl();

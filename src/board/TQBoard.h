@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/ADFrom.h"
 #include "engine/Object.h"
 
 namespace torqly {
@@ -28,7 +29,7 @@ public:
     struct Services {
         std::function<bool()> canShowRewardAd;
         // Shows a rewarded ad for the placement; onReward runs once the watched ad closes.
-        std::function<void(std::string_view placement, std::function<void()> onReward)> showRewardAd;
+        std::function<void(ADFrom placement, std::function<void()> onReward)> showRewardAd;
         std::function<void(std::string_view text, float seconds)> toast;
         // The tutorial dialog is showing: boxes then keep their full state and advance its steps.
         std::function<bool()> isGuideRunning;

@@ -165,7 +165,13 @@ void ToolBoxsArea::UnLockNewBox() {
     curCount += 1;
     std::size_t btn = curCount == 3 ? 0 : 1;
     if (btn < unlockBoxBtn.size())
-        if (UnlockBoxBtn* b = unlockBoxBtn[btn].get()) engine::Tweens::DOScale(b->node(), 0.0f, MOVE_TIME);
+        if (UnlockBoxBtn* b = unlockBoxBtn[btn].get()) {
+            // Shrunk away, the button leaves the scene: a zero-scale graphic must not catch presses.
+            engine::Ref<engine::Node> n = b->node();
+            engine::Tweens::DOScale(b->node(), 0.0f, MOVE_TIME)->OnComplete([n] {
+                if (engine::Node* node = n.get()) node->SetActive(false);
+            });
+        }
     DoBoxMove(-1);
     TQBoard::Play("item");
 }

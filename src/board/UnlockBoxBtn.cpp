@@ -3,6 +3,7 @@
 #include "board/TQBoard.h"
 #include "board/ToolBoxsArea.h"
 #include "engine/Node.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -33,7 +34,9 @@ void UnlockBoxBtn::Init(GameMode gameMode) {
     if (engine::Image* l = lockedImg.get()) l->SetEnabled(!level);
     if (engine::Node* u = unlockBox.get()) u->SetActive(level);
     if (engine::Button* b = btn.get()) b->SetInteractable(level);
+    engine::Tweens::KillAll(node(), false);
     node()->localScale = {1, 1};
+    node()->SetActive(true);
 }
 
 void UnlockBoxBtn::OnClick() {
@@ -43,7 +46,7 @@ void UnlockBoxBtn::OnClick() {
         return;
     }
     std::uint32_t game = TQBoard::gameSerial();
-    s.showRewardAd("UnlockBox", [game] {
+    s.showRewardAd(ADFrom::UnlockBox, [game] {
         if (game != TQBoard::gameSerial()) return;
         if (ToolBoxsArea* row = TQBoard::toolBoxsArea()) row->UnLockNewBox();
     });

@@ -6,7 +6,8 @@
 //
 // Sources: the window's event pump passes every SDL event to HandleSdlEvent; minimise/restore
 // (and the mobile background events) become pause, focus changes become focus, closing the window
-// asks the loop to stop (Application::Quit). The quit listeners run from the engine's Quit phase,
+// asks the loop to stop (Application::Quit), and so do SIGTERM and SIGINT once the app called
+// Application::HandleQuitSignals (window and headless alike). The quit listeners run from the engine's Quit phase,
 // once the loop has stopped and before Engine::Run returns, so the scene is still there to save.
 // Tests and headless runs raise the events directly.
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 
 namespace engine {
 
@@ -18,12 +19,19 @@ bool Component::isActiveAndEnabled() const {
     return _enabled && _awake && _node && _node->activeInHierarchy() && !isDestroying();
 }
 
+void Component::Properties(PropertyArchive& archive) {
+    archive.OptionalProperty("enabled", _enabled, true);
+}
+
 void Component::Load(const nlohmann::json& properties) {
-    if (auto it = properties.find("enabled"); it != properties.end() && it->is_boolean()) _enabled = *it;
+    PropertyArchive archive = PropertyArchive::Reading(properties);
+    Properties(archive);
 }
 
 void Component::Save(nlohmann::json& properties) const {
-    if (!_enabled) properties["enabled"] = false;
+    // A writing archive only reads the fields, so the one description serves a const component too.
+    PropertyArchive archive = PropertyArchive::Writing(properties);
+    const_cast<Component*>(this)->Properties(archive);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Node;
+class PropertyArchive;
 
 class Component : public Object {
 public:
@@ -31,7 +32,11 @@ public:
     // Registry name of the class ("Image"); templates name components by it.
     virtual std::string_view TypeName() const = 0;
 
-    // Plain properties for templates and clones. Unknown members are ignored by Load.
+    // Plain properties for templates and clones, described once (docs/TEMPLATES.md): an override
+    // calls its base class's Properties, then names each of its own. The archive reads or writes.
+    virtual void Properties(PropertyArchive& archive);
+    // Run Properties over a reading or a writing archive. Unknown members are ignored. They stay
+    // virtual for components that still read and write their properties by hand.
     virtual void Load(const nlohmann::json& properties);
     virtual void Save(nlohmann::json& properties) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "engine/Node.h"
 
 namespace engine {
 namespace {
@@ -74,6 +75,44 @@ void Scene::CollectActive(Node& node) {
         if (c->enabled() && c->isAwake() && !c->isDestroying()) _walk.emplace_back(c.get());
     for (auto& child : node._children)
         CollectActive(*child);
+}
+
+namespace {
+Component* FindIn(const Node& n, bool includeInactive, bool (*match)(const Component&)) {
+    if (n.isDestroying() || (!includeInactive && !n.activeInHierarchy())) return nullptr;
+    for (auto& c : n.components()) {
+        if (c->isDestroying()) continue;
+        if (!includeInactive && !c->enabled()) continue;
+        if (match(*c)) return c.get();
+    }
+    for (int i = 0; i < n.childCount(); ++i)
+        if (Component* found = FindIn(*n.GetChild(i), includeInactive, match)) return found;
+    return nullptr;
+}
+
+void CollectIn(const Node& n, bool includeInactive, bool (*match)(const Component&),
+               std::vector<Component*>& out) {
+    if (!includeInactive && !n.activeInHierarchy()) return;
+    for (auto& c : n.components())
+        if (!c->isDestroying() && match(*c)) out.push_back(c.get());
+    for (int i = 0; i < n.childCount(); ++i)
+        CollectIn(*n.GetChild(i), includeInactive, match, out);
+}
+}  // namespace
+
+Component* Scene::FindComponent(bool includeInactive, Match match) const {
+    for (auto& r : _roots) {
+        if (r->isDestroying()) continue;
+        if (Component* found = FindIn(*r, includeInactive, match)) return found;
+    }
+    return nullptr;
+}
+
+std::vector<Component*> Scene::FindComponents(bool includeInactive, Match match) const {
+    std::vector<Component*> out;
+    for (auto& r : _roots)
+        CollectIn(*r, includeInactive, match, out);
+    return out;
 }
 
 void Scene::Walk(const std::function<bool(Node&)>& fn) const {

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "engine/Node.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
+
+class Node;
 
 class Scene {
 public:
@@ -36,17 +39,13 @@ public:
     // First live, active component of the class in hierarchy order (includeInactive: any).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& r : _roots) {
-            if (r->isDestroying()) continue;
-            if (auto* t = FindIn<T>(*r, includeInactive)) return t;
-        }
-        return nullptr;
+        return dynamic_cast<T*>(FindComponent(includeInactive, &IsA<T>));
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& r : _roots)
-            r->GetComponentsInChildren<T>(out, includeInactive);
+        for (Component* c : FindComponents(includeInactive, &IsA<T>))
+            out.push_back(dynamic_cast<T*>(c));
         return out;
     }
 
@@ -66,18 +65,14 @@ public:
 
 private:
     friend class Node;
+    // The finders walk the tree here, so this header needs no Node definition.
+    using Match = bool (*)(const Component&);
     template <class T>
-    static T* FindIn(const Node& n, bool includeInactive) {
-        if (n.isDestroying() || (!includeInactive && !n.activeInHierarchy())) return nullptr;
-        for (auto& c : n.components()) {
-            if (c->isDestroying()) continue;
-            if (!includeInactive && !c->enabled()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
-        for (int i = 0; i < n.childCount(); ++i)
-            if (auto* t = FindIn<T>(*n.GetChild(i), includeInactive)) return t;
-        return nullptr;
+    static bool IsA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
     }
+    Component* FindComponent(bool includeInactive, Match match) const;
+    std::vector<Component*> FindComponents(bool includeInactive, Match match) const;
     void CollectActive(Node& node);
     // Runs one hook on every started, active and enabled component, in hierarchy order.
     void RunStarted(void (Component::*hook)());

@@ -7,9 +7,13 @@
 #include "framework/loop/EventManager.h"
 #include "framework/loop/Loom.h"
 #include "framework/loop/Timer.h"
+#include "framework/net/NetworkWait.h"
+#include "framework/net/RequestKit.h"
+#include "framework/net/NetTimeUtil.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/pool/ObjectPoolRoot.h"
 #include "framework/pool/PoolArena.h"
+#include "framework/res/ConfigHelper.h"
 #include "framework/ui/DialogManager.h"
 #include "framework/ui/DialogRoot.h"
 
@@ -30,9 +34,13 @@ void Framework::ResetForTests() {
     AppLoopEvent::ResetForTests();
     EventManager::ResetForTests();
     Timer::ResetForTests();
+    RequestKit::ResetDefault();
+    NetworkWait::ResetForTests();
     NodeFactory::Reset();
     ObjectPoolRoot::ResetForTests();
     PoolArena::Reset();
+    NetTimeUtil::ResetForTests();
+    ConfigHelper::ResetForTests();
 }
 
 }  // namespace quorin

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -61,29 +62,45 @@ std::optional<Bytes> GzipDecompress(const std::uint8_t* data, std::size_t size, 
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
     if (inflateInit2(&zs, 31) != Z_OK) return std::nullopt;
-    zs.next_in = const_cast<Bytef*>(data);
-    zs.avail_in = static_cast<uInt>(size);
+    // avail_in is 32 bits wide: large inputs are fed in slices.
+    constexpr std::size_t SLICE = std::size_t{1} << 30;
+    std::size_t fed = 0;
+    auto feed = [&] {
+        if (zs.avail_in != 0 || fed == size) return;
+        std::size_t n = std::min(SLICE, size - fed);
+        zs.next_in = const_cast<Bytef*>(data + fed);
+        zs.avail_in = static_cast<uInt>(n);
+        fed += n;
+    };
+    auto left = [&] { return static_cast<std::size_t>(zs.avail_in) + (size - fed); };
     Bytes out;
     std::uint8_t chunk[16384];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
+    bool ok = false;
+    for (;;) {
+        feed();
         zs.next_out = chunk;
         zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
+        int rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
         std::size_t produced = sizeof chunk - zs.avail_out;
-        if (out.size() + produced > maxOutput) {
-            rc = Z_MEM_ERROR;
-            break;
-        }
+        if (out.size() + produced > maxOutput) break;
         out.insert(out.end(), chunk, chunk + produced);
-        if (rc == Z_OK && produced == 0 && zs.avail_in == 0) {
-            rc = Z_BUF_ERROR;  // truncated: input ended before the stream did
-            break;
+        if (rc == Z_STREAM_END) {
+            // A gzip file may hold several members one after the other (RFC 1952, 2.2); anything
+            // else after a member is damage, not data to ignore.
+            if (left() == 0) {
+                ok = true;
+                break;
+            }
+            feed();
+            if (zs.avail_in < 2 || zs.next_in[0] != 0x1f || zs.next_in[1] != 0x8b) break;
+            if (inflateReset(&zs) != Z_OK) break;
+            continue;
         }
+        if (produced == 0 && left() == 0) break;  // truncated: input ended before the stream did
     }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END) return std::nullopt;
+    if (!ok) return std::nullopt;
     return out;
 }
 

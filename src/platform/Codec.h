@@ -25,7 +25,8 @@ Bytes GzipCompress(const std::uint8_t* data, std::size_t size, int level = 6);
 inline Bytes GzipCompress(const Bytes& bytes) {
     return GzipCompress(bytes.data(), bytes.size());
 }
-// Inflates a gzip stream; fails on bad headers, bad checksums, truncation, or output beyond maxOutput.
+// Inflates a gzip stream: every member of it, in order. Fails on bad headers, bad checksums, truncation,
+// bytes after the last member that start no new one, or output beyond maxOutput.
 std::optional<Bytes> GzipDecompress(const std::uint8_t* data, std::size_t size,
                                     std::size_t maxOutput = std::size_t{256} << 20);
 inline std::optional<Bytes> GzipDecompress(const Bytes& bytes) {

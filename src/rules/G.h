@@ -14,7 +14,9 @@ public:
     // Back to the launch state (no controller, counters 0, flags false); for tests.
     static void Reset();
 
-    std::unique_ptr<TQCtrl> tqCtrl;                // the current game; stays after game over until the next
+    // The current game; stays after game over until the next. Readers that may outlive it (a closing
+    // dialog, a screw still flying) keep a copy of this pointer, which keeps the old game readable.
+    std::shared_ptr<TQCtrl> tqCtrl;
     std::int32_t gameCountEndlessAfterLaunch = 0;  // games started since launch
     std::int32_t gameCountForAD = 0;               // game starts since the last interstitial or rewarded ad
     std::int32_t reliveNumAfterLaunch = 0;         // relives granted since launch

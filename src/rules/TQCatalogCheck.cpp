@@ -39,6 +39,24 @@ const json* Component(const json& node, std::string_view type) {
 
 }  // namespace
 
+TQCatalogCheck::TemplateInfo TQCatalogCheck::InspectTemplateFile(const std::filesystem::path& root,
+                                                                 int glassId) {
+    TemplateInfo info;
+    if (!TQCatalogCodec::FindResource(root, GlassTemplatePath(glassId))) {
+        info.faults.push_back("missing");
+        return info;
+    }
+    try {
+        // Templates are a few kilobytes; the depth bound keeps a hostile file from recursing deep.
+        std::string text =
+            TQCatalogCodec::ReadResourceText(root, GlassTemplatePath(glassId), MAX_TEMPLATE_BYTES);
+        info = InspectGlassTemplate(TQCatalogCodec::ParseJsonBounded(text), glassId);
+    } catch (const std::exception& e) {
+        info.faults.push_back(std::string("does not parse: ") + e.what());
+    }
+    return info;
+}
+
 std::string TQCatalogCheck::GlassTemplatePath(int glassId) {
     return "Glass/Glass" + std::to_string((glassId - 1) / 50 + 1) + "_50/TQ_Glass_" + std::to_string(glassId);
 }
@@ -106,43 +124,45 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
         problems.push_back(std::string(TQConfig::LEVELS_PATH) + ": " + e.what());
     }
 
-    std::map<std::int32_t, const TQ_Floor*> floorById;
+    // What the store itself refuses at load, on the records as decoded.
+    std::vector<TQ_FloorPtr> sharedFloors;
+    std::vector<TQ_LevelPtr> sharedLevels;
     if (floors) {
-        std::vector<TQ_FloorPtr> shared;
+        for (const auto& f : *floors)
+            sharedFloors.push_back(std::make_shared<const TQ_Floor>(f));
+    }
+    if (levels) {
+        for (const auto& l : *levels)
+            sharedLevels.push_back(std::make_shared<const TQ_Level>(l));
+    }
+    if (floors || levels) {
+        for (auto& p : TQConfig::SetProblems(sharedFloors, sharedLevels)) {
+            // Level problems need the floors to mean anything.
+            if (floors || p.find(" does not exist") == std::string::npos) problems.push_back(std::move(p));
+        }
+    }
+
+    // What a release adds: unique ids, pane templates that exist and match the hole counts.
+    if (floors && floors->size() <= TQConfig::MAX_FLOORS) {
+        std::map<std::int32_t, const TQ_Floor*> floorById;
         std::map<int, TemplateInfo> templates;
         for (const auto& f : *floors) {
             std::string where = "floor " + std::to_string(f.id);
             if (!floorById.emplace(f.id, &f).second) problems.push_back(where + ": id used more than once");
-            shared.push_back(std::make_shared<const TQ_Floor>(f));
-            if (static_cast<int>(f.type) < 1 || static_cast<int>(f.type) > 5)
-                problems.push_back(where + ": no size type");
-            int holes = 0;
+            if (f.glasses.size() > TQConfig::MAX_FLOOR_PANES) continue;
+            std::int64_t holes = 0;
             bool known = true;
             for (std::size_t i = 0; i < f.glasses.size(); ++i) {
                 int id = f.glasses[i].id;
-                std::string pane = where + ", pane " + std::to_string(i) + " (id " + std::to_string(id) + ")";
                 if (id <= 0) {
-                    problems.push_back(pane + ": pane ids start at 1");
                     known = false;
                     continue;
                 }
+                std::string pane = where + ", pane " + std::to_string(i) + " (id " + std::to_string(id) + ")";
                 auto it = templates.find(id);
                 if (it == templates.end()) {
-                    TemplateInfo info;
-                    auto file = TQCatalogCodec::FindResource(root, GlassTemplatePath(id));
-                    if (!file) {
-                        info.faults.push_back("missing");
-                    } else {
-                        try {
-                            info = InspectGlassTemplate(
-                                json::parse(TQCatalogCodec::ReadResourceText(root, GlassTemplatePath(id))),
-                                id);
-                        } catch (const std::exception& e) {
-                            info.faults.push_back(std::string("does not parse: ") + e.what());
-                        }
-                    }
-                    it = templates.emplace(id, info).first;
-                    for (const auto& fault : info.faults)
+                    it = templates.emplace(id, InspectTemplateFile(root, id)).first;
+                    for (const auto& fault : it->second.faults)
                         problems.push_back("pane template " + GlassTemplatePath(id) + ": " + fault);
                 }
                 if (!it->second.faults.empty()) {
@@ -156,8 +176,6 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
                 problems.push_back(where + ": holeCount " + std::to_string(f.holeCount) +
                                    " but its panes have " + std::to_string(holes) + " holes");
         }
-        for (const auto& p : TQConfig::DealProblems(shared))
-            problems.push_back("floor catalogue: " + p);
         auto guide = floorById.find(TQConfig::GUIDE_FLOOR_ID);
         if (guide != floorById.end() && !guide->second->glasses.empty()) {
             auto t = templates.find(guide->second->glasses.front().id);
@@ -165,30 +183,11 @@ std::vector<std::string> TQCatalogCheck::Check(const std::filesystem::path& root
                 problems.push_back("floor 48: the tutorial needs a first pane with at least two holes");
         }
     }
-    if (levels) {
+    if (levels && levels->size() <= TQConfig::MAX_LEVELS) {
         std::set<std::int32_t> ids;
         for (const auto& l : *levels) {
-            std::string where = "level " + std::to_string(l.id);
-            if (!ids.insert(l.id).second) problems.push_back(where + ": id used more than once");
-            if (l.floors.empty()) problems.push_back(where + ": no floors");
-            if (l.holeCount <= 0 || l.holeCount % 3 != 0)
-                problems.push_back(where + ": holeCount " + std::to_string(l.holeCount) +
-                                   " is not a positive multiple of 3");
-            if (!floors) continue;
-            int holes = 0;
-            bool known = true;
-            for (auto id : l.floors) {
-                auto it = floorById.find(id);
-                if (it == floorById.end()) {
-                    problems.push_back(where + ": floor " + std::to_string(id) + " does not exist");
-                    known = false;
-                } else {
-                    holes += it->second->holeCount;
-                }
-            }
-            if (known && holes != l.holeCount)
-                problems.push_back(where + ": holeCount " + std::to_string(l.holeCount) +
-                                   " but its floors have " + std::to_string(holes) + " holes");
+            if (!ids.insert(l.id).second)
+                problems.push_back("level " + std::to_string(l.id) + ": id used more than once");
         }
         if (levels->empty()) problems.push_back("level catalogue: no levels");
     }

@@ -14,8 +14,9 @@ namespace torqly {
 
 class TQCatalogCheck {
 public:
-    // Every problem of the set: base version, decoding, unique ids, the tutorial floor, size types
-    // for the endless deal, pane templates and their structure, hole counts, level floors and holes.
+    // Every problem of the set: what TQConfig::SetProblems refuses at load (bounds, the tutorial floor,
+    // size types for the endless deal, level floors and holes), and what a release adds: base version,
+    // decoding, unique ids, pane templates and their structure, floor hole counts against them.
     static std::vector<std::string> Check(const std::filesystem::path& root);
 
     // Resource path of a pane template: "Glass/Glass{k}_50/TQ_Glass_{id}", k = (id - 1) / 50 + 1.
@@ -26,6 +27,9 @@ public:
         std::vector<std::string> faults;
     };
     static TemplateInfo InspectGlassTemplate(const nlohmann::json& tree, int glassId);
+    // The template of a pane id under a root, read and inspected; the fault "missing" when there is none.
+    static TemplateInfo InspectTemplateFile(const std::filesystem::path& root, int glassId);
+    static constexpr std::size_t MAX_TEMPLATE_BYTES = std::size_t{1} << 20;
 };
 
 }  // namespace torqly

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Codec.h"
 
@@ -128,13 +127,41 @@ std::string TQCatalogCodec::EncodeJsonText(std::string_view json) {
     return platform::Base64Encode(platform::GzipCompress(platform::ToBytes(json)));
 }
 
+json TQCatalogCodec::ParseJsonBounded(std::string_view text, std::size_t maxDepth) {
+    // One pass over the brackets outside strings before parsing: the parser keeps its own stack, but
+    // whatever walks the value afterwards (printing, copying) recurses once per level.
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                throw CatalogError("JSON nests deeper than " + std::to_string(maxDepth) + " levels");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        throw CatalogError(std::string("JSON does not parse: ") + e.what());
+    }
+}
+
 namespace {
 
 json ParseJson(const std::string& text) {
     try {
-        return json::parse(text);
-    } catch (const json::exception& e) {
-        throw CatalogError(std::string("catalogue JSON does not parse: ") + e.what());
+        return TQCatalogCodec::ParseJsonBounded(text);
+    } catch (const CatalogError& e) {
+        throw CatalogError(std::string("catalogue ") + e.what());
     }
 }
 
@@ -251,16 +278,32 @@ std::optional<std::filesystem::path> TQCatalogCodec::FindResource(const std::fil
     return found;
 }
 
-std::string TQCatalogCodec::ReadResourceText(const std::filesystem::path& root,
-                                             std::string_view resourcePath) {
+std::string TQCatalogCodec::ReadResourceText(const std::filesystem::path& root, std::string_view resourcePath,
+                                             std::size_t maxBytes) {
     auto file = FindResource(root, resourcePath);
     if (!file)
         throw CatalogError("resource \"" + std::string(resourcePath) + "\" not found under " + root.string());
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) throw CatalogError("cannot read " + file->string());
-    return text.str();
+    return ReadFileBounded(*file, maxBytes);
+}
+
+std::string TQCatalogCodec::ReadFileBounded(const std::filesystem::path& file, std::size_t maxBytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw CatalogError(file.string() + (std::filesystem::exists(file, ec) ? " is not a regular file"
+                                                                              : " does not exist"));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw CatalogError("cannot read " + file.string());
+    // Read one byte past the bound: the size on disk may change while we read.
+    std::string text;
+    char chunk[65536];
+    while (in && text.size() <= maxBytes) {
+        in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, maxBytes + 1 - text.size())));
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) throw CatalogError("cannot read " + file.string());
+    if (text.size() > maxBytes)
+        throw CatalogError(file.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+    return text;
 }
 
 }  // namespace torqly

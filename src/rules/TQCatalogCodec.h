@@ -41,8 +41,20 @@ public:
     // whose name without extension matches.
     static std::optional<std::filesystem::path> FindResource(const std::filesystem::path& root,
                                                              std::string_view resourcePath);
-    // The whole file behind a resource path; raises CatalogError when it is missing or unreadable.
-    static std::string ReadResourceText(const std::filesystem::path& root, std::string_view resourcePath);
+    // The whole file behind a resource path; raises CatalogError when it is missing, unreadable, not a
+    // regular file or longer than maxBytes.
+    static std::string ReadResourceText(const std::filesystem::path& root, std::string_view resourcePath,
+                                        std::size_t maxBytes = MAX_FILE_BYTES);
+    // A whole regular file of at most maxBytes; CatalogError naming the file otherwise.
+    static std::string ReadFileBounded(const std::filesystem::path& file,
+                                       std::size_t maxBytes = MAX_FILE_BYTES);
+    // JSON text to a value, refusing nesting deeper than maxDepth (CatalogError), so nothing that
+    // walks the value later recurses without bound.
+    static nlohmann::json ParseJsonBounded(std::string_view text, std::size_t maxDepth = MAX_JSON_DEPTH);
+
+    // A catalogue file is a few hundred kilobytes; its JSON nests five levels.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20;
+    static constexpr std::size_t MAX_JSON_DEPTH = 64;
 };
 
 }  // namespace torqly

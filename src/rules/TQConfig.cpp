@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 
 #include "core/Log.h"
@@ -49,12 +50,48 @@ void TQConfig::Init(std::optional<std::string_view> floorText, std::optional<std
     Init(bean);
 }
 
+CatalogUnusable::CatalogUnusable(std::vector<std::string> problems)
+    : CatalogError([&] {
+          // The first few name the fault; the log has every line.
+          constexpr std::size_t SHOWN = 5;
+          std::string message = "the catalogue set cannot be played: ";
+          for (std::size_t i = 0; i < problems.size() && i < SHOWN; ++i)
+              message += (i ? "; " : "") + problems[i];
+          if (problems.size() > SHOWN)
+              message += "; and " + std::to_string(problems.size() - SHOWN) + " more";
+          return message;
+      }()),
+      _problems(std::move(problems)) {}
+
+void TQConfig::Load(const std::vector<std::string_view>& floorTexts,
+                    const std::vector<std::string_view>& levelTexts) {
+    std::vector<TQ_FloorPtr> floors;
+    std::vector<TQ_LevelPtr> levels;
+    for (auto text : floorTexts) {
+        for (auto& f : TQCatalogCodec::ReadFloors(text))
+            floors.push_back(std::make_shared<const TQ_Floor>(std::move(f)));
+    }
+    for (auto text : levelTexts) {
+        for (auto& l : TQCatalogCodec::ReadLevels(text))
+            levels.push_back(std::make_shared<const TQ_Level>(std::move(l)));
+    }
+    auto problems = SetProblems(floors, levels);
+    if (!problems.empty()) {
+        for (const auto& problem : problems)
+            engine::Log::Error("[TQConfig] " + problem);
+        throw CatalogUnusable(std::move(problems));
+    }
+    SortById(floors);
+    SortById(levels);
+    Store& store = GetStore();
+    store.floors = std::move(floors);
+    store.levels = std::move(levels);
+}
+
 void TQConfig::LoadPackaged(const std::filesystem::path& root) {
     std::string floorText = TQCatalogCodec::ReadResourceText(root, FLOORS_PATH);
     std::string levelText = TQCatalogCodec::ReadResourceText(root, LEVELS_PATH);
-    Init(std::string_view(floorText), std::string_view(levelText));
-    for (const auto& problem : DealProblems())
-        engine::Log::Error("[TQConfig] " + problem);
+    Load({floorText}, {levelText});
 }
 
 std::int64_t TQConfig::ReadBaseVersion(const std::filesystem::path& root) {
@@ -139,8 +176,86 @@ std::vector<std::string> TQConfig::DealProblems(const std::vector<TQ_FloorPtr>& 
                                " other floor ids of other size types, the " + "catalogue has " +
                                std::to_string(fewest));
     }
+    return problems;
+}
+
+std::vector<std::string> TQConfig::RecordProblems(const TQ_Floor& floor) {
+    std::vector<std::string> problems;
+    const std::string where = "floor " + std::to_string(floor.id) + ": ";
+    auto type = static_cast<std::int32_t>(floor.type);
+    if (type < 1 || type > 5) problems.push_back(where + "no size type");
+    if (floor.glasses.empty()) problems.push_back(where + "has no panes");
+    if (floor.glasses.size() > MAX_FLOOR_PANES)
+        problems.push_back(where + std::to_string(floor.glasses.size()) + " panes, at most " +
+                           std::to_string(MAX_FLOOR_PANES) + " fit a board");
+    for (std::size_t i = 0; i < floor.glasses.size(); ++i) {
+        if (floor.glasses[i].id <= 0) {
+            problems.push_back(where + "pane " + std::to_string(i) + " has id " +
+                               std::to_string(floor.glasses[i].id) + ", pane ids start at 1");
+            break;
+        }
+    }
+    if (floor.holeCount < 0 || floor.holeCount > MAX_FLOOR_HOLES)
+        problems.push_back(where + "holeCount " + std::to_string(floor.holeCount) + " is not 0 to " +
+                           std::to_string(MAX_FLOOR_HOLES));
+    return problems;
+}
+
+std::vector<std::string> TQConfig::RecordProblems(const TQ_Level& level) {
+    std::vector<std::string> problems;
+    const std::string where = "level " + std::to_string(level.id) + ": ";
+    if (level.floors.empty()) problems.push_back(where + "no floors");
+    if (level.floors.size() > MAX_LEVEL_FLOORS)
+        problems.push_back(where + std::to_string(level.floors.size()) + " floors, at most " +
+                           std::to_string(MAX_LEVEL_FLOORS));
+    if (level.holeCount <= 0 || level.holeCount % 3 != 0)
+        problems.push_back(where + "holeCount " + std::to_string(level.holeCount) +
+                           " is not a positive multiple of 3");
+    else if (level.holeCount > MAX_LEVEL_HOLES)
+        problems.push_back(where + "holeCount " + std::to_string(level.holeCount) + " is over " +
+                           std::to_string(MAX_LEVEL_HOLES));
+    return problems;
+}
+
+std::vector<std::string> TQConfig::SetProblems(const std::vector<TQ_FloorPtr>& floors,
+                                               const std::vector<TQ_LevelPtr>& levels) {
+    std::vector<std::string> problems;
+    auto add = [&](std::vector<std::string> more) {
+        problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+    };
+    if (floors.size() > MAX_FLOORS)
+        problems.push_back("floor catalogue: " + std::to_string(floors.size()) + " floors, at most " +
+                           std::to_string(MAX_FLOORS));
+    if (levels.size() > MAX_LEVELS)
+        problems.push_back("level catalogue: " + std::to_string(levels.size()) + " levels, at most " +
+                           std::to_string(MAX_LEVELS));
+    if (!problems.empty()) return problems;  // not worth walking
+
+    std::map<std::int32_t, std::int32_t> holesById;  // the first record of an id is the one dealt
     for (const auto& f : floors) {
-        if (f->glasses.empty()) problems.push_back("floor " + std::to_string(f->id) + " has no panes");
+        add(RecordProblems(*f));
+        holesById.emplace(f->id, f->holeCount);
+    }
+    for (const auto& p : DealProblems(floors))
+        problems.push_back("floor catalogue: " + p);
+    for (const auto& l : levels) {
+        add(RecordProblems(*l));
+        const std::string where = "level " + std::to_string(l->id) + ": ";
+        std::int64_t holes = 0;  // up to MAX_LEVEL_FLOORS * INT32_MAX: no overflow in 64 bits
+        bool known = true;
+        for (auto id : l->floors) {
+            auto it = holesById.find(id);
+            if (it == holesById.end()) {
+                problems.push_back(where + "floor " + std::to_string(id) + " does not exist");
+                known = false;
+                break;
+            }
+            holes += it->second;
+        }
+        if (known && l->floors.size() <= MAX_LEVEL_FLOORS && holes != l->holeCount)
+            problems.push_back(where + "holeCount " + std::to_string(l->holeCount) + " but its floors have " +
+                               std::to_string(holes) + " holes");
     }
     return problems;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/TQCatalogCodec.h"
 #include "rules/TQ_Floor.h"
 #include "rules/TQ_Level.h"
 
@@ -27,6 +28,16 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// Raised when a catalogue set decodes but cannot be played; the store keeps what it held.
+class CatalogUnusable : public CatalogError {
+public:
+    explicit CatalogUnusable(std::vector<std::string> problems);
+    const std::vector<std::string>& problems() const { return _problems; }
+
+private:
+    std::vector<std::string> _problems;
+};
+
 class TQConfig {
 public:
     // Resource paths of the packaged base set.
@@ -41,8 +52,14 @@ public:
     // Decodes catalogue texts (Base64 of gzip of JSON) and appends them; either may be absent.
     // Raises CatalogError for a text that does not decode; then nothing is stored.
     static void Init(std::optional<std::string_view> floorText, std::optional<std::string_view> levelText);
-    // Reads the packaged floor and level catalogues under a resource root and appends them. Raises
-    // CatalogError when a file is missing or does not decode; logs one error per dealing problem.
+    // Decodes a whole catalogue set (each catalogue may span several files), checks it (SetProblems)
+    // and, when it can be played, replaces the store with it. Raises CatalogError for a text that does
+    // not decode and CatalogUnusable for a set that cannot be played; either way the store is unchanged,
+    // so the caller can fall back to another set.
+    static void Load(const std::vector<std::string_view>& floorTexts,
+                     const std::vector<std::string_view>& levelTexts);
+    // Load of the packaged floor and level catalogues under a resource root; CatalogError also when a
+    // file is missing.
     static void LoadPackaged(const std::filesystem::path& root);
     // The packaged base version ("Config/cfg_verion": one decimal 64-bit integer).
     static std::int64_t ReadBaseVersion(const std::filesystem::path& root);
@@ -54,6 +71,24 @@ public:
     static TQ_FloorPtr GetFloor(std::int32_t floorId);
     static TQ_LevelPtr GetLevel(std::int32_t levelId);
     static void Clear();
+
+    // What keeps a set from being played, one line each; empty when it can be. Every record within its
+    // bounds (RecordProblems), the endless deal possible (DealProblems), every level naming existing
+    // floors whose hole counts add up to its own.
+    static std::vector<std::string> SetProblems(const std::vector<TQ_FloorPtr>& floors,
+                                                const std::vector<TQ_LevelPtr>& levels);
+    // What is wrong with one record on its own: counts out of bounds, pane ids below 1, no size type,
+    // a level hole count that is no positive multiple of 3. Prefixed "floor {id}: " / "level {id}: ".
+    static std::vector<std::string> RecordProblems(const TQ_Floor& floor);
+    static std::vector<std::string> RecordProblems(const TQ_Level& level);
+    // Bounds of a playable set. Far beyond what a board shows; they keep a damaged or hostile file
+    // from costing unbounded memory or time.
+    static constexpr std::size_t MAX_FLOORS = 10000;
+    static constexpr std::size_t MAX_LEVELS = 100000;
+    static constexpr std::size_t MAX_FLOOR_PANES = 100;
+    static constexpr std::int32_t MAX_FLOOR_HOLES = 400;
+    static constexpr std::size_t MAX_LEVEL_FLOORS = 1000;
+    static constexpr std::int32_t MAX_LEVEL_HOLES = 30000;  // 10000 boxes
 
     // What keeps the stored floors from being dealt in an endless game, one line each; empty when fine.
     static std::vector<std::string> DealProblems();

@@ -22,8 +22,8 @@ void TQCtrl::Dispose() {
     seq.reset();
     if (process) process->Dispose();
     process.reset();
+    // The score is ended but kept: the game-over dialog may still show it after the next game began.
     if (score) score->Dispose();
-    score.reset();
 }
 
 }  // namespace torqly

@@ -1,7 +1,9 @@
 #pragma once
 // The controller of one game: its seed, mode and per-game rule objects. Exactly one is current
-// (G::Get().tqCtrl); the next game's entry disposes it. The game screen, the screw reserve and the
-// analytics record belong to higher layers, which own them; the controller only points at them.
+// (G::Get().tqCtrl); the next game's entry disposes it and drops its own reference. Whoever still
+// reads the old game (an end-of-game dialog closing, a screw still flying) holds a shared_ptr to the
+// controller or to the piece it reads, which keeps that piece alive. The screw reserve and the
+// analytics record are types of higher layers, made there through TQEnter's attachGameObjects hook.
 
 #include <cstdint>
 #include <memory>
@@ -31,12 +33,13 @@ public:
     TQGameDialog* dialog = nullptr;  // set by the game screen when it starts this game
     std::unique_ptr<TQSequenceBase> seq;
     std::unique_ptr<TQProcess> process;
-    std::unique_ptr<TQScore> score;
-    TQPropScrewCache* screwCache = nullptr;  // the game's set-aside screws (board layer)
-    TQAnalytics* ana = nullptr;              // the game's analytics record (analytics layer)
+    std::unique_ptr<TQScore> score;                // stays readable after Dispose (end-of-game dialogs)
+    std::shared_ptr<TQPropScrewCache> screwCache;  // the game's set-aside screws (board layer)
+    std::shared_ptr<TQAnalytics> ana;              // the game's analytics record (analytics layer)
 
     bool isEndless() const { return mode == GameMode::Endless; }
-    // Releases the sequence, process and score; dialog, screwCache and ana stay readable.
+    // Releases the sequence and the process, and ends the score (it keeps its final values); dialog,
+    // score, screwCache and ana stay readable.
     void Dispose();
 };
 

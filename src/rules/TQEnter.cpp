@@ -29,7 +29,7 @@ TQCtrl& ReplaceController(const TQEnter::Hooks& hooks, Args... args) {
     G& g = G::Get();
     if (g.tqCtrl) g.tqCtrl->Dispose();
     try {
-        g.tqCtrl = std::make_unique<TQCtrl>(args...);
+        g.tqCtrl = std::make_shared<TQCtrl>(args...);
     } catch (...) {
         g.tqCtrl.reset();
         throw;

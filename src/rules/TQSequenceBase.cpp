@@ -82,8 +82,9 @@ TQ_FloorPtr TQSequenceBase::NextFloor() {
     return _floorsSeq[_floorIdx++];
 }
 
-std::int32_t TQSequenceBase::PeekNextBoxColor() const {
+std::int32_t TQSequenceBase::PeekNextBoxColor() {
     CheckUsable();
+    EnsureBoxes(1);
     if (isBoxFinish()) throw std::out_of_range("TQSequence.PeekNextBoxColor: the box queue is finished");
     return _boxColorSeq[_boxIdx];
 }
@@ -111,6 +112,7 @@ void TQSequenceBase::SetNextBoxColor(const std::vector<std::int32_t>& colors) {
 std::int32_t TQSequenceBase::DoPropBox(std::int32_t colorIdx, const std::vector<std::int32_t>& colors,
                                        const std::function<bool(std::int32_t)>& isCountB3) {
     CheckUsable();
+    EnsureBoxes(2);
     if (isBoxFinish()) throw std::logic_error("TQSequence.DoPropBox: the box queue is finished");
     std::size_t last = _boxColorSeq.size() - 1;
     std::size_t i = _boxIdx;

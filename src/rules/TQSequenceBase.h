@@ -31,14 +31,16 @@ public:
     virtual std::int32_t NextScrewColor();
     // The next floor, advancing; raises std::out_of_range past the end.
     virtual TQ_FloorPtr NextFloor();
-    // The next box colour without advancing; raises std::out_of_range when the queue is finished.
-    std::int32_t PeekNextBoxColor() const;
+    // The next box colour without advancing; raises std::out_of_range when the queue is finished (an
+    // endless queue is extended first, so it never is).
+    std::int32_t PeekNextBoxColor();
 
     // Relive rescue: swaps the first queued box whose colour is in colors to the front (appending
     // batches of 10 when needed). colors must hold at least one colour index 0 to 11.
     void SetNextBoxColor(const std::vector<std::int32_t>& colors);
     // Box switch: writes colorIdx back into the queue and returns the replacement colour. A colour
     // qualifies when it is not in colors and isCountB3 (the reserve holds 3 or more of it) is false.
+    // An endless queue first grows until it holds a box after the next one.
     std::int32_t DoPropBox(std::int32_t colorIdx, const std::vector<std::int32_t>& colors,
                            const std::function<bool(std::int32_t)>& isCountB3);
 
@@ -62,6 +64,8 @@ protected:
     void GetBoxSeq(int addCount);
     void GetScrewColorSeq(const std::vector<std::int32_t>& boxColors);
     void CheckUsable() const;
+    // Makes sure `count` boxes from _boxIdx on are queued where the queue may grow; nothing in the base.
+    virtual void EnsureBoxes(std::size_t count) { (void)count; }
 
     std::int32_t _mission;
     std::optional<SeededRandom> _randomBox;

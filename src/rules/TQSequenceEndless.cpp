@@ -28,8 +28,14 @@ TQSequenceEndless::TQSequenceEndless(std::int32_t mission, bool isGuideFinish) :
 
 std::int32_t TQSequenceEndless::NextBoxColor() {
     CheckUsable();
-    if (_boxIdx >= _boxColorSeq.size()) GetBoxSeq(10);
+    EnsureBoxes(1);
     return TQSequenceBase::NextBoxColor();
+}
+
+void TQSequenceEndless::EnsureBoxes(std::size_t count) {
+    // Batches only depend on the queue's length, so growing early deals the same boxes.
+    while (_boxColorSeq.size() < _boxIdx + count)
+        GetBoxSeq(10);
 }
 
 std::int32_t TQSequenceEndless::NextScrewColor() {

@@ -25,6 +25,9 @@ public:
     // Draws one floor pick may take before it gives up (a qualifying floor is known to exist first).
     static constexpr int MAX_FLOOR_DRAWS = 1000000;
 
+protected:
+    void EnsureBoxes(std::size_t count) override;
+
 private:
     void InitStartFloor(bool isGuideFinish);
     bool IsValidNextFloor(const TQ_Floor& floor) const;

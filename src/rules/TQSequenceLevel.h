@@ -9,7 +9,8 @@ namespace torqly {
 
 class TQSequenceLevel : public TQSequenceBase {
 public:
-    // Raises TQConfigNotFound for an unknown level or floor id.
+    // Raises TQConfigNotFound for an unknown level or floor id, std::invalid_argument for a hole count
+    // beyond TQConfig::MAX_LEVEL_HOLES.
     TQSequenceLevel(std::int32_t mission, std::int32_t levelId);
 
     const TQ_LevelPtr& level() const { return _level; }

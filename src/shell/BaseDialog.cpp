@@ -1,8 +1,7 @@
 #include "shell/BaseDialog.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "framework/audio/AudioManager.h"
@@ -14,6 +13,7 @@ namespace {
 
 struct Shared {
     std::shared_ptr<const engine::AnimationCurve> curveOpen, curveClose;
+    bool openRead = false, closeRead = false;  // read once, found or not
 };
 
 Shared& State() {
@@ -22,9 +22,10 @@ Shared& State() {
 }
 
 std::shared_ptr<const engine::AnimationCurve> LoadShared(std::shared_ptr<const engine::AnimationCurve>& slot,
-                                                         std::string_view path) {
-    if (!slot) {
-        // A missing asset has been logged; the dialog then animates with the plain ease of its tween.
+                                                         bool& read, std::string_view path) {
+    if (!read) {
+        // A missing asset is logged once; the dialogs then animate with the plain ease of their tween.
+        read = true;
         if (auto curve = AnimationCurveObj::LoadCurveAndRelease(path))
             slot = std::make_shared<const engine::AnimationCurve>(std::move(*curve));
     }
@@ -34,11 +35,11 @@ std::shared_ptr<const engine::AnimationCurve> LoadShared(std::shared_ptr<const e
 }  // namespace
 
 std::shared_ptr<const engine::AnimationCurve> BaseDialog::curveOpen() {
-    return LoadShared(State().curveOpen, CURVE_OPEN);
+    return LoadShared(State().curveOpen, State().openRead, CURVE_OPEN);
 }
 
 std::shared_ptr<const engine::AnimationCurve> BaseDialog::curveClose() {
-    return LoadShared(State().curveClose, CURVE_CLOSE);
+    return LoadShared(State().curveClose, State().closeRead, CURVE_CLOSE);
 }
 
 void BaseDialog::ResetForTests() {
@@ -104,14 +105,9 @@ engine::Tween* BaseDialog::GetCloseAnimation() {
     return tween;
 }
 
-void BaseDialog::Load(const nlohmann::json& p) {
-    Dialog::Load(p);
-    closeBtnPath = p.value("closeBtn", closeBtnPath);
-}
-
-void BaseDialog::Save(nlohmann::json& p) const {
-    Dialog::Save(p);
-    if (!closeBtnPath.empty()) p["closeBtn"] = closeBtnPath;
+void BaseDialog::Properties(engine::PropertyArchive& a) {
+    Dialog::Properties(a);
+    a.OptionalProperty("closeBtn", closeBtnPath, std::string());
 }
 
 }  // namespace torqly

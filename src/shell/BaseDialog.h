@@ -37,7 +37,8 @@ public:
     engine::Vector2 originScale{1, 1};     // content's local scale at the last activation
     engine::Vector2 originPos{0, 0};       // content's anchored position at the last activation
 
-    // The shared easing curves, loaded on first use (the asset is released after reading).
+    // The shared easing curves, read on first use (the asset is released after reading); a missing
+    // curve is read and logged once, and the tween's own ease stands in.
     static std::shared_ptr<const engine::AnimationCurve> curveOpen();
     static std::shared_ptr<const engine::AnimationCurve> curveClose();
 
@@ -49,10 +50,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 
-    // Drops the shared curves (tests).
+    // Drops the shared curves and the memory of a failed read (tests).
     static void ResetForTests();
 
 protected:

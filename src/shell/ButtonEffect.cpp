@@ -1,8 +1,7 @@
 #include "shell/ButtonEffect.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/audio/AudioManager.h"
@@ -51,16 +50,10 @@ void ButtonEffect::OnPointerExit(engine::PointerEventData&) {
     SetScale(1);
 }
 
-void ButtonEffect::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    isClickSound = p.value("isClickSound", isClickSound);
-    isScaleEffect = p.value("isScaleEffect", isScaleEffect);
-}
-
-void ButtonEffect::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["isClickSound"] = isClickSound;
-    p["isScaleEffect"] = isScaleEffect;
+void ButtonEffect::Properties(engine::PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("isClickSound", isClickSound);
+    a.Property("isScaleEffect", isScaleEffect);
 }
 
 }  // namespace torqly

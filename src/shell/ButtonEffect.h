@@ -42,8 +42,7 @@ public:
     void OnPointerUp(engine::PointerEventData& eventData) override;
     void OnPointerExit(engine::PointerEventData& eventData) override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 
 private:
     bool CanScale() const;

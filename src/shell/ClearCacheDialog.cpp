@@ -32,7 +32,7 @@ void ClearCacheDialog::Start() {
         adBtn.get(),
         [self] {
             if (ClearCacheDialog* d = self.get())
-                d->ShowAd("ClearCache", [self] {
+                d->ShowAd(ADFrom::ClearCache, [self] {
                     if (ClearCacheDialog* c = self.get()) c->OnReward();
                 });
         },

@@ -9,6 +9,9 @@
 namespace engine {
 class Engine;
 }
+namespace platform {
+class DesktopAdSdk;
+}
 
 namespace torqly {
 
@@ -32,7 +35,9 @@ public:
     void Finish();
 
 private:
+    void StartAds(engine::Engine& eng);
     Options _options;
+    std::shared_ptr<platform::DesktopAdSdk> _ads;
     std::unique_ptr<TQAutoPlay> _bot;
 };
 

@@ -1,13 +1,18 @@
 #include "shell/GameInstall.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
+#include "ads/ADMgr.h"
+#include "ads/RewardAdNtf.h"
+#include "analytics/PALog.h"
 #include "board/BoardComponents.h"
 #include "board/TQAnalytics.h"
 #include "board/TQBoard.h"
 #include "board/TQColors.h"
 #include "board/TQItemPools.h"
 #include "board/TQPropScrewCache.h"
+#include "config/LayerName.h"
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
@@ -28,21 +33,6 @@
 
 namespace torqly {
 
-namespace {
-
-// The per-game objects of the current controller; the next game's replace them.
-struct GameObjects {
-    std::shared_ptr<TQPropScrewCache> screwCache;
-    std::shared_ptr<TQAnalytics> ana;
-};
-
-GameObjects& Current() {
-    static GameObjects objects;
-    return objects;
-}
-
-}  // namespace
-
 void RegisterGameComponents() {
     RegisterBoardComponents();
     engine::ComponentRegistry::Register<TQGameDialog>();
@@ -54,7 +44,8 @@ void RegisterGameComponents() {
 
 bool InstallGame(const GameSetup& setup) {
     RegisterGameComponents();
-    engine::Physics2D::SetupFloorLayers(10);
+    // Physics layers by name: the templates of panes, screws and the trigger name them.
+    engine::Physics2D::SetupStackedLayers(LayerName::Plan());
     TQColors::glass();
     if (TQConfig::floors().empty()) {
         try {
@@ -68,9 +59,8 @@ bool InstallGame(const GameSetup& setup) {
     TQEnter::Hooks hooks;
     hooks.initItemPools = [] { TQItemPools::Init(); };
     hooks.checkDayPass = [] { PlayerData::countInfo().CheckDayPass(); };
-    // Interstitials come with the ad manager; until then none is ever ready.
-    hooks.canShowInterstitial = [] { return false; };
-    hooks.showInterstitial = [] {};
+    hooks.canShowInterstitial = [] { return ADMgr::IsCanShowAD(AdType::Interstitial); };
+    hooks.showInterstitial = [] { ADMgr::ShowAD(AdType::Interstitial, nullptr, ADFrom::Interstitial); };
     hooks.countGameStart = [] {
         CountInfo& c = PlayerData::countInfo();
         c.gameEndlessTotal += 1;
@@ -87,11 +77,8 @@ bool InstallGame(const GameSetup& setup) {
         };
     }
     hooks.attachGameObjects = [](TQCtrl& ctrl) {
-        GameObjects& cur = Current();
-        cur.screwCache = std::make_shared<TQPropScrewCache>();
-        cur.ana = std::make_shared<TQAnalytics>(static_cast<std::int32_t>(ctrl.mode));
-        ctrl.screwCache = cur.screwCache.get();
-        ctrl.ana = cur.ana.get();
+        ctrl.screwCache = std::make_shared<TQPropScrewCache>();
+        ctrl.ana = std::make_shared<TQAnalytics>(static_cast<std::int32_t>(ctrl.mode));
     };
     hooks.openGameScreen = [](TQCtrl&) {
         // The level test entry skips the pool step; the board cannot deal without its pools.
@@ -110,6 +97,18 @@ bool InstallGame(const GameSetup& setup) {
 
     TQBoard::Services& s = TQBoard::services();
     s.toast = [](std::string_view text, float seconds) { ToastMgr::Show(text, seconds); };
+    s.canShowRewardAd = [] { return ADMgr::IsCanShowAD(AdType::Reward); };
+    s.showRewardAd = [](ADFrom placement, std::function<void()> onReward) {
+        auto notify = std::make_shared<RewardAdNtf>();
+        notify->onAdReward.Add(std::move(onReward));
+        ADMgr::ShowAD(AdType::Reward, notify, placement);
+    };
+    TQAnalytics::SetSink([](const std::string& name, const TQAnalytics::Params& params) {
+        nlohmann::json properties = nlohmann::json::object();
+        for (const auto& [key, value] : params)
+            properties[key] = value;
+        PALog::Track(name, properties);
+    });
     s.isGuideRunning = [] {
         return !PlayerData::countInfo().isGuideFinish &&
                quorin::DialogManager::IsDialogShowing("GuideDialog");
@@ -121,7 +120,6 @@ void ResetGame() {
     TQEnter::ResetHooks();
     TQBoard::Reset();
     TQItemPools::Reset();
-    Current() = GameObjects{};
 }
 
 }  // namespace torqly

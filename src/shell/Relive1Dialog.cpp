@@ -39,7 +39,7 @@ void Relive1Dialog::Start() {
         adBtn.get(),
         [self] {
             if (Relive1Dialog* d = self.get())
-                d->ShowAd("Relive", [self] {
+                d->ShowAd(ADFrom::Relive, [self] {
                     if (Relive1Dialog* r = self.get()) r->OnReward();
                 });
         },

@@ -1,8 +1,7 @@
 #include "shell/SampleDialog.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/DialogOrder.h"
@@ -41,16 +40,10 @@ void SampleDialog::OnDestroy() {
     BaseDialog::OnDestroy();
 }
 
-void SampleDialog::Load(const nlohmann::json& p) {
-    BaseDialog::Load(p);
-    titlePath = p.value("title", titlePath);
-    messagePath = p.value("message", messagePath);
-}
-
-void SampleDialog::Save(nlohmann::json& p) const {
-    BaseDialog::Save(p);
-    p["title"] = titlePath;
-    p["message"] = messagePath;
+void SampleDialog::Properties(engine::PropertyArchive& a) {
+    BaseDialog::Properties(a);
+    a.Property("title", titlePath);
+    a.Property("message", messagePath);
 }
 
 }  // namespace torqly

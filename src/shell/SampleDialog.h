@@ -34,8 +34,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 
 private:
     int _closeListener = 0;

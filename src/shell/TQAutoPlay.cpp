@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "ads/ADMgr.h"
 #include "board/GameArea.h"
 #include "board/GameAreaFloor.h"
 #include "board/ScrewCacheArea.h"
@@ -17,11 +18,13 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "framework/ui/DialogManager.h"
+#include "rules/G.h"
 #include "rules/TQCtrl.h"
 #include "rules/TQScore.h"
 
@@ -33,6 +36,7 @@ struct TQAutoPlay::GameRecord {
     bool guide = false;
     int taps = 0;
     int relives = 0;
+    int reliveBase = 0;
     double start = 0;
 };
 
@@ -63,6 +67,7 @@ void TQAutoPlay::BeginGame() {
     }
     _game->guide = PlayerData::countInfo().isGuideFinish;
     _game->start = engine::Time::timeAsDouble();
+    _game->reliveBase = G::Get().reliveNumAfterLaunch;
 }
 
 void TQAutoPlay::EndGame(const char* result) {
@@ -169,6 +174,12 @@ TQ_ScrewItem* TQAutoPlay::ChooseScrew() {
 void TQAutoPlay::Step() {
     if (_done) return;
     if (TQBoard::gameSerial() != _gameSerial && TQBoard::ctrl()) BeginGame();
+    // Relives granted in this game, as the launch counter counts them.
+    if (_game) {
+        int granted = G::Get().reliveNumAfterLaunch - _game->reliveBase;
+        _relives += granted - _game->relives;
+        _game->relives = granted;
+    }
     bool failed = quorin::DialogManager::IsDialogShowing("FailedDialog");
     bool won = quorin::DialogManager::IsDialogShowing("SuccessDialog");
     if ((failed || won) && _game && TQBoard::gameSerial() == _gameSerial) {
@@ -179,6 +190,18 @@ void TQAutoPlay::Step() {
             return;
         }
     }
+    // An ad on screen stops game time: watch it to its end, then close it with its own button.
+    if (engine::Node* card = engine::Scene::Active() ? engine::Scene::Active()->Find("AdCard") : nullptr) {
+        engine::Node* close = card->Find("Close");
+        if (close && close->activeInHierarchy() && !_closingAd) {
+            engine::Input::InjectTap(*close);
+            _closingAd = true;
+        }
+        return;
+    }
+    _closingAd = false;
+    // A rewarded ad that closed pays its reward a moment later: the offer stays until then.
+    if (ADMgr::IsWaitRewardedAd()) return;
     double now = engine::Time::timeAsDouble();
     if (now < _nextAction) return;
     const auto& ads = TQBoard::services();
@@ -190,7 +213,6 @@ void TQAutoPlay::Step() {
         acted = TapButton("SuccessDialog", "Content/NextBtn");
     } else if (quorin::DialogManager::IsDialogShowing("Relive1Dialog")) {
         acted = TapButton("Relive1Dialog", adReady ? "Content/AdBtn" : "Content/CloseBtn");
-        if (acted && adReady && _game) ++_game->relives, ++_relives;
     } else if (quorin::DialogManager::IsDialogShowing("ClearCacheDialog")) {
         acted = TapButton("ClearCacheDialog", adReady ? "Content/AdBtn" : "Content/CloseBtn");
     } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {

@@ -67,6 +67,7 @@ private:
     int _relives = 0;
     int _errors = 0;
     bool _done = false;
+    bool _closingAd = false;  // the ad card's close was tapped; it leaves within a frame or two
 };
 
 }  // namespace torqly

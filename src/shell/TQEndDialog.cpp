@@ -26,7 +26,7 @@ void TQEndDialog::OnButton(engine::Button* button, std::function<void()> step, b
     _listeners.emplace_back(button, id);
 }
 
-void TQEndDialog::ShowAd(std::string_view placement, std::function<void()> onReward) {
+void TQEndDialog::ShowAd(ADFrom placement, std::function<void()> onReward) {
     const auto& s = TQBoard::services();
     if (!s.canShowRewardAd || !s.showRewardAd || !s.canShowRewardAd()) {
         TQBoard::Toast("AD is not ready!", 0.7f);

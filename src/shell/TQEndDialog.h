@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ADFrom.h"
 #include "engine/Object.h"
 #include "shell/BaseDialog.h"
 
@@ -31,7 +32,7 @@ protected:
     void OnButton(engine::Button* button, std::function<void()> step, bool final);
     // The rewarded-ad step of the rescue dialogs: a toast when no ad is ready; otherwise the ad,
     // whose reward runs onReward while this dialog still shows and its game is still current.
-    void ShowAd(std::string_view placement, std::function<void()> onReward);
+    void ShowAd(ADFrom placement, std::function<void()> onReward);
     std::uint32_t _game = 0;
     bool _acted = false;
 

@@ -1,8 +1,7 @@
 #include "shell/ToastItem.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -103,18 +102,11 @@ void ToastItem::RestoreLook() {
     n->anchoredPosition = _templatePosition;
 }
 
-void ToastItem::Load(const nlohmann::json& p) {
-    NodeRecycleItem::Load(p);
-    bgPath = p.value("bg", bgPath);
-    mTextPath = p.value("mText", mTextPath);
-    mTextShowPath = p.value("mTextShow", mTextShowPath);
-}
-
-void ToastItem::Save(nlohmann::json& p) const {
-    NodeRecycleItem::Save(p);
-    p["bg"] = bgPath;
-    p["mText"] = mTextPath;
-    p["mTextShow"] = mTextShowPath;
+void ToastItem::Properties(engine::PropertyArchive& a) {
+    NodeRecycleItem::Properties(a);
+    a.Property("bg", bgPath);
+    a.Property("mText", mTextPath);
+    a.Property("mTextShow", mTextShowPath);
 }
 
 }  // namespace torqly

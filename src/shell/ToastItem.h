@@ -46,8 +46,7 @@ public:
 
     void Bind() override;
     void OnRecycle() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 
 private:
     void RestoreLook();

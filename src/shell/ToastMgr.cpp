@@ -1,8 +1,7 @@
 #include "shell/ToastMgr.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "framework/loop/Timer.h"
 #include "framework/pool/NodePool.h"
 #include "shell/ToastItem.h"
@@ -49,14 +48,9 @@ ToastItem* ToastMgr::ShowToast(std::string_view str, float duration) {
     return item;
 }
 
-void ToastMgr::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    templatePath = p.value("template", templatePath);
-}
-
-void ToastMgr::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["template"] = templatePath;
+void ToastMgr::Properties(engine::PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("template", templatePath);
 }
 
 }  // namespace torqly

@@ -31,8 +31,7 @@ public:
     // A missing toast template or node factory is a programming error and throws.
     static ToastItem* Show(std::string_view str, float duration);
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 
 private:
     ToastItem* ShowToast(std::string_view str, float duration);

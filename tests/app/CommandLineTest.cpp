@@ -21,8 +21,8 @@ TEST(CommandLineTest, ParsesEveryFlag) {
 
 TEST(CommandLineTest, RejectsBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},      {"--frames", "0"},   {"--frames", "3x"},
-        {"--size", "720"}, {"--size", "10x10"}, {"--bogus"},
+        {"--frames"},        {"--frames", "0"}, {"--frames", "3x"},   {"--size", "720"},
+        {"--size", "10x10"}, {"--bogus"},       {"--screenshot", ""}, {"--data-dir", ""},
     };
     for (const auto& args : bad) {
         std::string error;

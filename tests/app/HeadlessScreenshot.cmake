@@ -14,3 +14,10 @@ file(SIZE ${OUT}/shot.png size)
 if(size LESS 10000)
     message(FATAL_ERROR "the screenshot is nearly empty (${size} bytes)")
 endif()
+
+# A screenshot that cannot be written fails the run and is never reported as written.
+execute_process(COMMAND ${TORQLY} --headless --demo --frames 2 --screenshot /dev/full --data-dir ${OUT}/data
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(rc EQUAL 0 OR "${err}${out}" MATCHES "written")
+    message(FATAL_ERROR "a failed screenshot write exited with ${rc}: ${err}${out}")
+endif()

@@ -77,9 +77,16 @@ BoardFixture::~BoardFixture() {
     engine::KeyValueStore::ResetDefault();
 }
 
+void BoardFixture::CaptureEvents() {
+    TQAnalytics::SetSink([this](const std::string& name, const TQAnalytics::Params& p) {
+        events.push_back({name, p});
+    });
+}
+
 void BoardFixture::StartEndless(int seed) {
     ASSERT_TRUE(InstallGame(GameSetup{seed}));
     PlayerData::countInfo().isGuideFinish = true;
+    CaptureEvents();
     TQEnter::StartNextGame();
     Frame();
 }
@@ -87,6 +94,7 @@ void BoardFixture::StartEndless(int seed) {
 void BoardFixture::StartLevel() {
     ASSERT_TRUE(InstallGame(GameSetup{}));
     PlayerData::countInfo().isGuideFinish = true;
+    CaptureEvents();
     TQEnter::Test();
     Frame();
 }
@@ -143,7 +151,7 @@ void BoardFixture::FillCache(int n, int color) {
 void BoardFixture::AdsReady() {
     auto& s = TQBoard::services();
     s.canShowRewardAd = [] { return true; };
-    s.showRewardAd = [](std::string_view, std::function<void()> onReward) { onReward(); };
+    s.showRewardAd = [](ADFrom, std::function<void()> onReward) { onReward(); };
 }
 
 bool BoardFixture::DialogShowing(const char* name) {

@@ -62,6 +62,8 @@ protected:
         int Get(const std::string& key) const;
     };
     std::vector<Event> events;
+    // Game events go to `events` instead of the analytics dispatch.
+    void CaptureEvents();
     int CountEvents(const std::string& name) const;
     const Event* LastEvent(const std::string& name) const;
 

@@ -32,9 +32,7 @@ protected:
     void AdsDeferred() {
         auto& s = TQBoard::services();
         s.canShowRewardAd = [] { return true; };
-        s.showRewardAd = [this](std::string_view, std::function<void()> onReward) {
-            pendingReward = onReward;
-        };
+        s.showRewardAd = [this](ADFrom, std::function<void()> onReward) { pendingReward = onReward; };
     }
     std::string Text(const char* dialog, const char* path) {
         return quorin::DialogManager::GetDialog(dialog)

@@ -102,6 +102,11 @@ TEST_F(ToolBoxsAreaTest, UnlockingMovesBoxesUpAndStopsAtFour) {
     EXPECT_EQ(boxes().curCount, 4);
     Advance(0.3);
     EXPECT_FLOAT_EQ(boxes().unlockBoxBtn[0]->node()->localScale.x, 0);
+    // Shrunk away, the buttons leave the scene and no longer catch presses meant for the board.
+    EXPECT_FALSE(boxes().unlockBoxBtn[1]->node()->activeSelf());
+    TQ_ScrewItem* s = FreeScrews().front();
+    Tap(s);
+    EXPECT_EQ(s->glass, nullptr);
 }
 
 TEST_F(ToolBoxsAreaTest, BoxSwitchPutsTheSwitchedScrewsInTheReserveAndItsFlyingScrewActsOnNothing) {
@@ -196,7 +201,9 @@ TEST_F(ScrewCacheAreaTest, HammeredPaneSendsScrewsToABoxAndTheRestToTheReserve) 
     EXPECT_EQ(last->node()->parent(), boxes().box(1)->node());  // the last-listed one went to the box
     EXPECT_EQ(TQBoard::screwCache()->Count(c), static_cast<int>(n) - 1);
     EXPECT_GE(score() - before, 10 * static_cast<int>(n));  // every screw scores as put into a box
-    if (panes > 1) EXPECT_EQ(top->glasses.size(), panes - 1);
+    if (panes > 1) {
+        EXPECT_EQ(top->glasses.size(), panes - 1);
+    }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 

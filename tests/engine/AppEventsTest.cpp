@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -96,6 +97,42 @@ TEST(AppEventsDeathTest, QuitListenersRunBeforeTheProcessExits) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "saved before exit");
+}
+
+TEST(AppEventsDeathTest, QuitSignalsStopTheLoopAndRunTheQuitListeners) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(
+            {
+                AppEvents::Reset();
+                Engine engine({.headless = true}, std::make_unique<VirtualClock>());
+                Application::HandleQuitSignals();
+                int frames = 0;
+                engine.AddHook(FramePhase::Update, [&] {
+                    if (++frames == 3) raise(sig);
+                });
+                AppEvents::AddQuitListener([&] { std::fprintf(stderr, "saved after %d frames\n", frames); });
+                engine.Run();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "saved after 3 frames");
+    }
+}
+
+TEST(AppEventsDeathTest, SecondQuitSignalEndsAStuckQuit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            AppEvents::Reset();
+            Engine engine({.headless = true}, std::make_unique<VirtualClock>());
+            Application::HandleQuitSignals();
+            engine.AddHook(FramePhase::Update, [] { raise(SIGTERM); });
+            AppEvents::AddQuitListener([] { raise(SIGTERM); });
+            engine.Run();
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
 
 }  // namespace

@@ -33,3 +33,31 @@ TEST(CodecTest, GzipRoundTripsAndRejectsDamage) {
     EXPECT_FALSE(platform::GzipDecompress(platform::ToBytes("not gzip at all, certainly")));
     EXPECT_FALSE(platform::GzipDecompress(gz.data(), gz.size(), 100));  // over the output limit
 }
+
+TEST(CodecTest, GzipReadsEveryMemberAndRefusesTrailingBytes) {
+    Bytes first = platform::GzipCompress(platform::ToBytes("first|"));
+    Bytes second = platform::GzipCompress(platform::ToBytes(std::string(40000, 'b')));
+    Bytes both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    auto joined = platform::GzipDecompress(both);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(platform::ToString(*joined), "first|" + std::string(40000, 'b'));
+
+    struct Case {
+        const char* what;
+        Bytes tail;
+    };
+    const Case cases[] = {
+        {"garbage", platform::ToBytes("junk")},
+        {"one zero byte", Bytes{0}},
+        {"a lone magic byte", Bytes{0x1f}},
+        {"a truncated second member", Bytes(second.begin(), second.begin() + 12)},
+    };
+    for (const auto& c : cases) {
+        Bytes damaged = first;
+        damaged.insert(damaged.end(), c.tail.begin(), c.tail.end());
+        EXPECT_FALSE(platform::GzipDecompress(damaged)) << c.what;
+    }
+    // The output limit counts every member.
+    EXPECT_FALSE(platform::GzipDecompress(both.data(), both.size(), 30000));
+}

@@ -203,6 +203,9 @@ TEST_F(SequenceTest, LevelBatches) {
     EXPECT_THROW(TQSequenceLevel(1, 999), TQConfigNotFound);
     TQConfig::Init(TQConfigBean{std::nullopt, std::vector<TQ_Level>{{500, {1, 4444}, 6}}});
     EXPECT_THROW(TQSequenceLevel(1, 500), TQConfigNotFound);
+    // A store filled without the load check: a huge hole count is refused before any box is made.
+    TQConfig::Init(TQConfigBean{std::nullopt, std::vector<TQ_Level>{{501, {1}, 2147483646}}});
+    EXPECT_THROW(TQSequenceLevel(1, 501), std::invalid_argument);
 }
 
 TEST_F(SequenceTest, SetNextBoxColorSwapsTheFirstMatchToTheFront) {
@@ -249,4 +252,22 @@ TEST_F(SequenceTest, DoPropBoxWritesTheSwitchedColourBack) {
     TQSequenceEndless s(0, true);
     s.Dispose();
     EXPECT_THROW(s.NextBoxColor(), std::logic_error);
+}
+
+TEST_F(SequenceTest, EndlessBoxQueueNeverEndsForPeekOrSwitch) {
+    // Dealt to the end of the first batch, then past every later batch boundary.
+    TQSequenceEndless grown(5, true);
+    std::vector<int> dealt;
+    for (int i = 0; i < 60; ++i)
+        dealt.push_back(grown.NextBoxColor());
+    for (std::size_t boundary : {20u, 30u, 40u}) {
+        TQSequenceEndless s(5, true);
+        for (std::size_t i = 0; i < boundary; ++i)
+            s.NextBoxColor();
+        ASSERT_EQ(s.boxColorSeq().size(), boundary);
+        EXPECT_EQ(s.PeekNextBoxColor(), dealt[boundary]) << boundary;
+        EXPECT_NO_THROW(s.DoPropBox(7, {}, nullptr)) << boundary;
+        EXPECT_EQ(s.boxColorSeq().size() * 3, s.screwColorSeq().size());
+        EXPECT_EQ(s.NextBoxColor(), dealt[boundary]) << "the next box was not switched";
+    }
 }

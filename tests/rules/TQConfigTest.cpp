@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "RulesFixtures.h"
@@ -150,11 +151,11 @@ TEST_F(TQConfigTest, LoadPackagedReadsResourceFilesAndVersion) {
     write("Config/Floors/Floors1_100.json",
           TQCatalogCodec::EncodeJsonText(TQCatalogCodec::ToJson(rulestest::DealableFloors()).dump()));
     write("Config/Levels/Levels1_1000.json.txt",
-          Pack(json::parse(R"([{"id": 1, "floors": [48], "holeCount": 3}])")));
+          Pack(json::parse(R"([{"id": 1, "floors": [48, 1, 2], "holeCount": 6}])")));
     write("Config/cfg_verion", " 2024061001\n");
     TQConfig::LoadPackaged(dir.path());
     EXPECT_EQ(TQConfig::GetFloor(48)->id, 48);
-    EXPECT_EQ(TQConfig::GetLevel(1)->floors.size(), 1u);
+    EXPECT_EQ(TQConfig::GetLevel(1)->floors.size(), 3u);
     EXPECT_TRUE(TQConfig::DealProblems().empty());
     EXPECT_EQ(TQConfig::ReadBaseVersion(dir.path()), 2024061001);
     write("Config/cfg_verion", "12a");
@@ -168,4 +169,81 @@ TEST_F(TQConfigTest, LoadPackagedReadsResourceFilesAndVersion) {
         EXPECT_NE(std::string(e.what()).find("\"Config/Floors/Floors1_100.json\" not found"),
                   std::string::npos);
     }
+}
+
+TEST_F(TQConfigTest, LoadRefusesASetThatCannotBePlayedAndKeepsTheOldOne) {
+    using rulestest::MakeFloor;
+    using ST = TQ_Floor::SizeType;
+    const std::vector<TQ_Level> goodLevels{{1, {48, 1, 2}, 6}};
+    auto floorsText = [](const std::vector<TQ_Floor>& floors) {
+        return TQCatalogCodec::EncodeJsonText(TQCatalogCodec::ToJson(floors).dump());
+    };
+    auto levelsText = [](const std::vector<TQ_Level>& levels) {
+        return TQCatalogCodec::EncodeJsonText(TQCatalogCodec::ToJson(levels).dump());
+    };
+    std::string good = floorsText(rulestest::DealableFloors());
+    TQConfig::Load({good}, {levelsText(goodLevels)});
+    ASSERT_EQ(TQConfig::floors().size(), 21u);
+
+    struct Case {
+        std::string name;
+        std::vector<TQ_Floor> floors;
+        std::vector<TQ_Level> levels;
+        std::string expected;
+    };
+    auto with = [](std::function<void(std::vector<TQ_Floor>&)> change) {
+        auto floors = rulestest::DealableFloors();
+        change(floors);
+        return floors;
+    };
+    auto base = rulestest::DealableFloors();
+    const std::vector<Case> cases{
+        {"no Large floor",
+         with([](auto& f) { std::erase_if(f, [](auto& x) { return x.type == ST::Large; }); }), goodLevels,
+         "size type Large, the catalogue has 0"},
+        {"no tutorial floor",
+         with([](auto& f) { f.pop_back(); }),
+         {{1, {1, 2, 3}, 6}},
+         "no floor with id 48"},
+        {"huge level", base, {{1, {48}, 2147483646}}, "level 1: holeCount 2147483646 is over 30000"},
+        {"level beyond the box bound", base, {{1, {48}, 30003}}, "level 1: holeCount 30003 is over 30000"},
+        {"holes no multiple of 3",
+         base,
+         {{1, {48, 1}, 4}},
+         "level 1: holeCount 4 is not a positive multiple of 3"},
+        {"untrue level holes",
+         base,
+         {{1, {48, 1, 2}, 9}},
+         "level 1: holeCount 9 but its floors have 6 holes"},
+        {"unknown floor", base, {{1, {48, 1, 777}, 6}}, "level 1: floor 777 does not exist"},
+        {"level without floors", base, {{1, {}, 3}}, "level 1: no floors"},
+        {"floor holes beyond bound", with([](auto& f) { f[0].holeCount = 2147483647; }), goodLevels,
+         "floor 1: holeCount 2147483647 is not 0 to 400"},
+        {"pane id 0", with([](auto& f) { f[2].glasses[0].id = 0; }), goodLevels, "pane ids start at 1"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        try {
+            TQConfig::Load({floorsText(c.floors)}, {levelsText(c.levels)});
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const CatalogUnusable& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(TQConfig::floors().size(), 21u) << c.name << ": the store changed";
+        EXPECT_EQ(TQConfig::GetLevel(1)->holeCount, 6) << c.name;
+    }
+}
+
+TEST_F(TQConfigTest, CountsBeyondTheBoundsAreRefusedBeforeAnyWalk) {
+    auto floor = std::make_shared<const TQ_Floor>(rulestest::MakeFloor(1, TQ_Floor::SizeType::Small));
+    auto level = std::make_shared<const TQ_Level>(TQ_Level{1, {1}, 3});
+    std::vector<TQ_FloorPtr> floors(TQConfig::MAX_FLOORS + 1, floor);
+    std::vector<TQ_LevelPtr> levels(TQConfig::MAX_LEVELS + 1, level);
+    EXPECT_EQ(TQConfig::SetProblems(floors, levels),
+              (std::vector<std::string>{"floor catalogue: 10001 floors, at most 10000",
+                                        "level catalogue: 100001 levels, at most 100000"}));
+    TQ_Level longLevel{2, std::vector<std::int32_t>(TQConfig::MAX_LEVEL_FLOORS + 1, 1), 3};
+    EXPECT_EQ(TQConfig::RecordProblems(longLevel),
+              std::vector<std::string>{"level 2: 1001 floors, at most 1000"});
 }

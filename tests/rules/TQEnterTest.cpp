@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,29 @@
 
 using namespace torqly;
 
+// The screw reserve and the analytics record are classes of higher layers that the rules tests do
+// not link; these stand-ins give the attach hook something to hand over.
+namespace torqly {
+class TQPropScrewCache {
+public:
+    int held = 0;
+};
+class TQAnalytics {
+public:
+    float startTime = 0;
+};
+}  // namespace torqly
+
 namespace {
+
+// An end-of-game dialog that is still closing when the next game starts: it reads the game it was
+// opened for.
+struct ClosingDialog {
+    std::shared_ptr<TQCtrl> ctrl = G::Get().tqCtrl;
+    int Score() const { return ctrl->score->totalScore; }
+    float Started() const { return ctrl->ana->startTime; }
+    int Reserve() const { return ctrl->screwCache->held; }
+};
 
 // Records every hook call in order and plays the player's count record.
 struct FakeWorld {
@@ -118,6 +141,35 @@ TEST_F(TQEnterTest, NewControllerReplacesTheOld) {
     EXPECT_EQ(G::Get().tqCtrl->score->totalScore, 0);
 }
 
+TEST_F(TQEnterTest, AReaderOfTheLastGameOutlivesItsReplacement) {
+    TQEnter::Hooks h = world.Hooks();
+    float clock = 3.5f;
+    h.attachGameObjects = [&](TQCtrl& c) {
+        c.screwCache = std::make_shared<TQPropScrewCache>();
+        c.ana = std::make_shared<TQAnalytics>();
+        c.ana->startTime = clock;
+    };
+    TQEnter::SetHooks(h);
+    TQEnter::StartNextGame();
+    G::Get().tqCtrl->score->totalScore = 420;
+    G::Get().tqCtrl->screwCache->held = 2;
+    ClosingDialog dialog;
+    std::weak_ptr<TQAnalytics> oldRecord = G::Get().tqCtrl->ana;
+
+    clock = 9.0f;
+    TQEnter::StartNextGame();
+    ASSERT_NE(G::Get().tqCtrl, dialog.ctrl);
+    EXPECT_FALSE(dialog.ctrl->seq) << "the old game is disposed";
+    EXPECT_EQ(dialog.Score(), 420);
+    EXPECT_EQ(dialog.Started(), 3.5f);
+    EXPECT_EQ(dialog.Reserve(), 2);
+    EXPECT_EQ(G::Get().tqCtrl->score->totalScore, 0);
+    EXPECT_EQ(G::Get().tqCtrl->ana->startTime, 9.0f);
+
+    dialog = ClosingDialog{};  // the dialog lets go: the old game's objects go with it
+    EXPECT_TRUE(oldRecord.expired());
+}
+
 TEST_F(TQEnterTest, InterstitialPacing) {
     world.guideFinish = true;
     std::vector<int> shownAt;
@@ -148,8 +200,8 @@ TEST_F(TQEnterTest, TestEntersLevelOneAndSkipsTheRest) {
     EXPECT_EQ(G::Get().gameCountEndlessAfterLaunch, 0);
     ctrl.Dispose();
     EXPECT_FALSE(ctrl.seq);
-    EXPECT_FALSE(ctrl.score);
     EXPECT_FALSE(ctrl.process);
+    ASSERT_TRUE(ctrl.score) << "the end-of-game dialogs still read it";
 }
 
 TEST_F(TQEnterTest, HooksMustBeComplete) {

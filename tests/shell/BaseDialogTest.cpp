@@ -99,6 +99,25 @@ TEST_F(BaseDialogTest, AnimationCutShortStartsTheNextShowingFromTheTemplateLayou
     EXPECT_FLOAT_EQ(d->content()->localScale.x, 1);
 }
 
+TEST_F(BaseDialogTest, AMissingCurveIsReadAndLoggedOnceAndTheDialogsStillAnimate) {
+    WriteAsset("Curve/_CurveOpen.json", "not a curve");
+    WriteAsset("Curve/_CurveClose.json", "not a curve");
+    WriteDialog("SettingDialog",
+                {{"isPlayOpenAnimation", true}, {"isPlayCloseAnimation", true}, {"isDestroyOnClose", false}});
+    for (int showing = 0; showing < 3; ++showing) {
+        torqly::BaseDialog* d = DialogManager::Open<SettingDialog>();
+        EXPECT_EQ(d->dialogStatus(), Status::Opening);
+        Advance(0.45);
+        EXPECT_EQ(d->dialogStatus(), Status::Opened);
+        d->Close();
+        EXPECT_EQ(d->dialogStatus(), Status::Closing);
+        Advance(0.3);
+        EXPECT_EQ(d->dialogStatus(), Status::Closed);
+    }
+    EXPECT_EQ(log.CountContaining("Curve/_CurveOpen"), 1);
+    EXPECT_EQ(log.CountContaining("Curve/_CurveClose"), 1);
+}
+
 // The sample dialog as the sample scene shows it: real atlas and fonts, pop-in done by frame 30.
 TEST_F(BaseDialogTest, SampleDialogPopsInAndClosesWithItsButton) {
     UseRealAssets();

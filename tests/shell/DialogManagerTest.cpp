@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
@@ -103,7 +105,7 @@ TEST_F(DialogManagerTest, StatusFollowsOpenAndCloseWithAndWithoutAnimations) {
 TEST_F(DialogManagerTest, KeptDialogGetsFreshCallbackListsEachShowing) {
     WriteDialog("SettingDialog", {{"isDestroyOnClose", false}});
     int global = 0;
-    DialogManager::AddOnDialogClose([&](Dialog*) { ++global; });
+    auto onClose = DialogManager::AddOnDialogClose([&](Dialog*) { ++global; });
     int oldClose = 0, destroyed = 0;
     Dialog* d = DialogManager::Open("SettingDialog");
     d->SetOnClose([&] { ++oldClose; })->SetOnDestroy([&] { ++destroyed; });
@@ -124,11 +126,43 @@ TEST_F(DialogManagerTest, KeptDialogGetsFreshCallbackListsEachShowing) {
     EXPECT_EQ(destroyed, 1);  // destroy lists outlive the showings
 }
 
+TEST_F(DialogManagerTest, ThrowingCallbacksNeverLeaveAnOpenOrACloseHalfWay) {
+    for (bool animate : {false, true}) {
+        SCOPED_TRACE(animate ? "animated" : "at once");
+        WriteDialog("SettingDialog", {{"isDestroyOnClose", false},
+                                      {"isPlayOpenAnimation", animate},
+                                      {"isPlayCloseAnimation", animate}});
+        int later = 0;
+        auto badGlobal = DialogManager::AddOnDialogClose([](Dialog*) { throw std::runtime_error("global"); });
+        Dialog* d = DialogManager::Open("SettingDialog");
+        d->SetOnOpen([] { throw 1; })->SetOnOpend([&](Dialog*) { ++later; });
+        d->SetOnClose([] { throw std::runtime_error("close failed"); })->SetOnClose([&] { ++later; });
+        Advance(0.45);
+        d->Close();
+        Advance(0.3);
+        EXPECT_EQ(d->dialogStatus(), Status::Closed);
+        EXPECT_TRUE(log.Contains("[Dialog.onClose] a callback failed: close failed"));
+        EXPECT_TRUE(log.Contains("[Dialog.onDialogClose] a callback failed: global"));
+
+        // The dialog opens and closes again; so it did not stay Closing.
+        ASSERT_EQ(DialogManager::Open("SettingDialog"), d);
+        d->SetOnOpen([] { throw std::runtime_error("open failed"); });
+        Advance(0.45);
+        EXPECT_EQ(d->dialogStatus(), Status::Opened);
+        d->Close();
+        Advance(0.3);
+        EXPECT_EQ(d->dialogStatus(), Status::Closed);
+        EXPECT_EQ(later, animate ? 2 : 1) << "callbacks after a failing one still ran";
+        engine::Node::Destroy(d->node());
+        Frame();
+    }
+}
+
 TEST_F(DialogManagerTest, ReopeningAnOpenDialogRunsTheGlobalListsAgainWithoutRestartingIt) {
     WriteDialog("SettingDialog");
     int opens = 0, closes = 0;
-    DialogManager::AddOnDialogOpen([&](Dialog*) { ++opens; });
-    DialogManager::AddOnDialogClose([&](Dialog*) { ++closes; });
+    auto onOpen = DialogManager::AddOnDialogOpen([&](Dialog*) { ++opens; });
+    auto onClose = DialogManager::AddOnDialogClose([&](Dialog*) { ++closes; });
     Dialog* d = DialogManager::Open("SettingDialog");
     Frame();
     EXPECT_EQ(DialogManager::Open(ClassType::Of<SettingDialog>()), d);
@@ -176,7 +210,7 @@ TEST_F(DialogManagerTest, CloseAllAndTopOfStack) {
     EXPECT_FALSE(DialogManager::IsDialogOnTop("Relive1Dialog"));  // not showing
 
     std::vector<std::string> order;
-    DialogManager::AddOnDialogClose([&](Dialog* d) { order.push_back(d->node()->name); });
+    auto onClose = DialogManager::AddOnDialogClose([&](Dialog* d) { order.push_back(d->node()->name); });
     // The global close list joins dialogs when they open; reopening the three adds it.
     for (const char* name : {"FailedDialog", "TQGameDialog", "SettingDialog"})
         DialogManager::Open(name);

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,15 +26,22 @@ constexpr const char* HELP = R"(usage: torqly-catalog COMMAND ...
 Catalogue files are text: Base64 of a gzip stream of a UTF-8 JSON array of records.
 
   pack SRC.json OUT     Packs a JSON array of floor or level records into a catalogue file.
-                        The records are validated first; output is deterministic.
-  unpack FILE           Prints the JSON inside a catalogue file.
+                        The records are validated first (fields, and the bounds the game
+                        loads: counts, pane ids, level hole counts positive multiples of
+                        3); output is deterministic. OUT is left untouched when it already
+                        holds the same text.
+  unpack FILE           Prints the JSON inside a catalogue file. A file that is not
+                        Base64 of gzip (bytes after the last gzip member included) or
+                        whose JSON nests deeper than 64 levels is refused.
   check DIR             Validates the catalogue set under the resource root DIR
                         (Config/cfg_verion, Config/Floors/Floors1_100.json,
                         Config/Levels/Levels1_1000.json) against the pane templates in
-                        DIR/Glass: ids unique, floor 48 present, size types enough for the
-                        endless deal, pane ids have templates, hole counts match, levels
-                        name existing floors with a true hole count that is a multiple of 3.
-                        Prints one line per problem and exits 1 when there is any.
+                        DIR/Glass: everything the game refuses when it loads a set (bounded
+                        counts, floor 48 present, size types enough for the endless deal,
+                        levels name existing floors with a true hole count that is a
+                        multiple of 3), and ids unique, pane ids have templates, floor
+                        hole counts match them. Prints one line per problem and exits 1
+                        when there is any.
   deal --seed S [--boxes N] [--floors N] [--level ID] [--guide-unfinished]
        [--catalog DIR] [--glass-colors K]
                         Prints one JSON object for the game with seed S: the first N box
@@ -49,7 +55,9 @@ Catalogue files are text: Base64 of a gzip stream of a UTF-8 JSON array of recor
                         TORQLY_ASSETS variable, else assets beside the executable).
   --help                This text.
 
-Exit codes: 0 success, 1 failure (message on stderr), 2 bad usage.
+Input files must be regular files of at most 64 MiB.
+Exit codes: 0 success, 1 failure (message on stderr; also when standard output cannot be
+written), 2 bad usage.
 )";
 
 int Usage(const std::string& message) {
@@ -58,44 +66,64 @@ int Usage(const std::string& message) {
 }
 
 std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return TQCatalogCodec::ReadFileBounded(file);
+}
+
+// The problems of each record on its own, as the game's load sees them; raises with all of them.
+template <class Record>
+void RefuseBadRecords(const std::string& src, const std::vector<Record>& records, std::size_t maxCount) {
+    std::vector<std::string> problems;
+    if (records.size() > maxCount)
+        problems.push_back(std::to_string(records.size()) + " records, at most " + std::to_string(maxCount));
+    else
+        for (const auto& r : records)
+            for (auto& p : TQConfig::RecordProblems(r))
+                problems.push_back(std::move(p));
+    if (problems.empty()) return;
+    std::string message = src + ":";
+    for (const auto& p : problems)
+        message += "\n  " + p;
+    throw CatalogError(message);
 }
 
 int Pack(const std::string& src, const std::string& out) {
     json records;
     try {
-        records = json::parse(ReadFile(src));
-    } catch (const json::exception& e) {
+        records = TQCatalogCodec::ParseJsonBounded(ReadFile(src));
+    } catch (const CatalogError& e) {
         throw CatalogError(src + ": " + e.what());
     }
     if (!records.is_array()) throw CatalogError(src + ": the JSON must be an array of records");
     bool levels = !records.empty() && records[0].is_object() && records[0].contains("floors");
     if (levels)
-        TQCatalogCodec::LevelsFromJson(records);
+        RefuseBadRecords(src, TQCatalogCodec::LevelsFromJson(records), TQConfig::MAX_LEVELS);
     else
-        TQCatalogCodec::FloorsFromJson(records);
+        RefuseBadRecords(src, TQCatalogCodec::FloorsFromJson(records), TQConfig::MAX_FLOORS);
     std::string text = TQCatalogCodec::EncodeJsonText(records.dump());
     fs::path target(out);
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+        if (!fs::is_regular_file(target, ec)) throw CatalogError(out + " exists and is not a regular file");
+        // Same text: keep the time stamp, so the build does not redo what depends on it.
+        if (fs::file_size(target, ec) == text.size() && ReadFile(target) == text) return 0;
+    }
     if (target.has_parent_path()) fs::create_directories(target.parent_path());
-    if (fs::exists(target) && ReadFile(target) == text) return 0;  // keep the time stamp
     std::ofstream file(target, std::ios::binary | std::ios::trunc);
     file << text;
+    file.close();
     if (!file) throw std::runtime_error("cannot write " + out);
     return 0;
 }
 
 int Unpack(const std::string& file) {
     std::string jsonText = TQCatalogCodec::DecodeToJsonText(ReadFile(file));
+    json value;
     try {
-        std::cout << json::parse(jsonText).dump(1) << "\n";
-    } catch (const json::exception&) {
-        std::cout << jsonText << "\n";  // not JSON: show it as it is, but fail
-        return 1;
+        value = TQCatalogCodec::ParseJsonBounded(jsonText);
+    } catch (const CatalogError& e) {
+        throw CatalogError(file + ": " + e.what());
     }
+    std::cout << value.dump(1) << "\n";
     return 0;
 }
 
@@ -120,13 +148,16 @@ fs::path DefaultRoot(const char* argv0) {
 
 // The number of pane colours in DIR/Colors/GlassColors.json, or the default when it cannot be read.
 int PaneColorCount(const fs::path& root) {
-    std::ifstream in(root / "Colors" / "GlassColors.json");
-    if (!in) return TQGlassColor::DEFAULT_COLOR_COUNT;
-    json colors = json::parse(in, nullptr, false);
-    if (colors.is_discarded() || !colors.contains("colors") || !colors["colors"].is_array() ||
+    json colors;
+    try {
+        colors = TQCatalogCodec::ParseJsonBounded(ReadFile(root / "Colors" / "GlassColors.json"));
+    } catch (const CatalogError&) {
+        return TQGlassColor::DEFAULT_COLOR_COUNT;
+    }
+    if (!colors.is_object() || !colors.contains("colors") || !colors["colors"].is_array() ||
         colors["colors"].empty())
         return TQGlassColor::DEFAULT_COLOR_COUNT;
-    return static_cast<int>(colors["colors"].size());
+    return static_cast<int>(std::min<std::size_t>(colors["colors"].size(), 1000));
 }
 
 int Deal(const std::vector<std::string>& args, const char* argv0) {
@@ -211,10 +242,7 @@ int Deal(const std::vector<std::string>& args, const char* argv0) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args, const char* argv0) {
     if (args.empty()) return Usage("no command");
     const std::string& cmd = args[0];
     try {
@@ -225,7 +253,7 @@ int main(int argc, char** argv) {
         if (cmd == "pack") return args.size() == 3 ? Pack(args[1], args[2]) : Usage("pack SRC.json OUT");
         if (cmd == "unpack") return args.size() == 2 ? Unpack(args[1]) : Usage("unpack FILE");
         if (cmd == "check") return args.size() == 2 ? Check(args[1]) : Usage("check DIR");
-        if (cmd == "deal") return Deal({args.begin() + 1, args.end()}, argv[0]);
+        if (cmd == "deal") return Deal({args.begin() + 1, args.end()}, argv0);
         return Usage("unknown command \"" + cmd + "\"");
     } catch (const std::invalid_argument& e) {
         return Usage(e.what());
@@ -233,4 +261,16 @@ int main(int argc, char** argv) {
         std::cerr << "torqly-catalog: " << e.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rc = Run(std::vector<std::string>(argv + 1, argv + argc), argv[0]);
+    // A full disk or a closed pipe must not pass for success.
+    if (!std::cout.flush()) {
+        std::cerr << "torqly-catalog: cannot write to standard output\n";
+        return rc == 0 ? 1 : rc;
+    }
+    return rc;
 }

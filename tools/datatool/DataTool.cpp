@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/DeviceInfo.h"

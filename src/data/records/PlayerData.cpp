@@ -4,6 +4,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/loop/Timer.h"
+#include "framework/loop/TimerExecutor.h"
 
 namespace torqly {
 namespace {
@@ -21,18 +22,35 @@ PlayerData::State& PlayerData::Get() {
     auto& slot = Slot();
     if (!slot) {
         auto s = std::make_unique<State>();
+        s->saveSteps = {quorin::AppLoopEvent::AddPause([](bool) { SaveAll(); }),
+                        quorin::AppLoopEvent::AddFocus([](bool) { SaveAll(); }),
+                        quorin::AppLoopEvent::AddQuit([] { SaveAll(); })};
+        s->autoSaveWatch = quorin::AppLoopEvent::AddFrame([] {
+            if (Slot()) KeepAutoSaving(*Slot());
+        });
         s->countInfo = PlayerDataInfo::Load<CountInfo>();
         s->deviceInfo = PlayerDataInfo::Load<DeviceInfo>();
         s->resUpInfo = PlayerDataInfo::Load<ResUpInfo>();
         s->settingInfo = PlayerDataInfo::Load<SettingInfo>();
         s->allInfos = {s->countInfo.get(), s->deviceInfo.get(), s->resUpInfo.get(), s->settingInfo.get()};
         slot = std::move(s);
-        StartSavePoints(*slot);
     }
+    // Cheap once started; before that each use tries again (runs without the app-loop hub).
+    if (!slot->timerStarted) KeepAutoSaving(*slot);
     return *slot;
 }
 
-void PlayerData::StartSavePoints(State& state) {
+bool PlayerData::KeepAutoSaving(State& state) {
+    if (quorin::Timer::GetTimer(AUTO_SAVE_TIMER)) return true;
+    if (!quorin::TimerExecutor::instance()) {
+        if (!state.waitingLogged)
+            engine::Log::Warning(
+                "[PlayerData] no scene to run the auto-save timer yet; it starts with the first frame");
+        state.waitingLogged = true;
+        return false;
+    }
+    if (state.timerStarted)
+        engine::Log::Warning("[PlayerData] the auto-save timer was stopped; it starts again");
     quorin::Timer::Pop()
         ->SetKey(AUTO_SAVE_TIMER)
         ->Delay(AUTO_SAVE_DELAY)
@@ -40,16 +58,11 @@ void PlayerData::StartSavePoints(State& state) {
         ->Action([] { AutoSave(); })
         ->Execute();
     state.timerStarted = true;
-    state.appLoopHandles = {quorin::AppLoopEvent::AddPause([](bool) { SaveAll(); }),
-                            quorin::AppLoopEvent::AddFocus([](bool) { SaveAll(); }),
-                            quorin::AppLoopEvent::AddQuit([] { SaveAll(); })};
+    return true;
 }
 
 PlayerData::State::~State() {
     if (timerStarted) quorin::Timer::Stop(AUTO_SAVE_TIMER);
-    quorin::AppLoopEvent::RemovePause(appLoopHandles[0]);
-    quorin::AppLoopEvent::RemoveFocus(appLoopHandles[1]);
-    quorin::AppLoopEvent::RemoveQuit(appLoopHandles[2]);
 }
 
 bool PlayerData::AutoSave() {

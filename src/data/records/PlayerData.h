@@ -2,6 +2,11 @@
 // The four player records, loaded once for the whole run and saved on a timer (CountInfo 5 s after
 // first use, then every 60 s), at every pause, focus change and quit (all four), and by the writers
 // that call a record's Save. Main thread only.
+//
+// The pause, focus and quit saves are registered before the records are loaded, so nothing that
+// happens later can leave a run without them. The auto-save timer needs a scene: before one exists
+// it waits (logged once) and starts on a later frame or use; a timer stopped by anyone else is
+// started again (logged).
 
 #include <array>
 #include <memory>
@@ -11,6 +16,7 @@
 #include "data/records/DeviceInfo.h"
 #include "data/records/ResUpInfo.h"
 #include "data/records/SettingInfo.h"
+#include "framework/loop/Connection.h"
 
 namespace torqly {
 
@@ -26,7 +32,8 @@ public:
     // Saves every record, then flushes the store. False when a save or the flush failed (logged).
     static bool SaveAll();
 
-    // Replaces the record of class T by a fresh one, written at once.
+    // Replaces the contents of the record of class T by a fresh record's, written at once. The record
+    // object itself stays, so references to it remain valid.
     template <class T>
     static void Clear();
 
@@ -41,13 +48,16 @@ private:
         std::unique_ptr<ResUpInfo> resUpInfo;
         std::unique_ptr<SettingInfo> settingInfo;
         std::array<PlayerDataInfo*, 4> allInfos{};
-        std::array<int, 3> appLoopHandles{};  // pause, focus, quit steps
-        bool timerStarted = false;
+        std::array<quorin::Connection, 3> saveSteps;  // pause, focus, quit
+        quorin::Connection autoSaveWatch;             // each frame: the auto-save timer runs
+        bool timerStarted = false;                    // the timer has been started once
+        bool waitingLogged = false;
         ~State();
     };
     static std::unique_ptr<State>& Slot();
     static State& Get();
-    static void StartSavePoints(State& state);
+    // Starts the auto-save timer unless it runs; false while there is no scene to run it in.
+    static bool KeepAutoSaving(State& state);
     static bool AutoSave();
     static bool Flush();
 };
@@ -55,18 +65,19 @@ private:
 template <class T>
 void PlayerData::Clear() {
     State& s = Get();
-    auto fresh = PlayerDataInfo::New<T>();
-    T* raw = fresh.get();
+    T* kept = nullptr;
     if constexpr (std::is_same_v<T, CountInfo>) {
-        s.countInfo = std::move(fresh), s.allInfos[0] = raw;
+        kept = s.countInfo.get();
     } else if constexpr (std::is_same_v<T, DeviceInfo>) {
-        s.deviceInfo = std::move(fresh), s.allInfos[1] = raw;
+        kept = s.deviceInfo.get();
     } else if constexpr (std::is_same_v<T, ResUpInfo>) {
-        s.resUpInfo = std::move(fresh), s.allInfos[2] = raw;
+        kept = s.resUpInfo.get();
     } else {
         static_assert(std::is_same_v<T, SettingInfo>, "PlayerData holds four record classes");
-        s.settingInfo = std::move(fresh), s.allInfos[3] = raw;
+        kept = s.settingInfo.get();
     }
+    // The record object stays: references taken earlier see the fresh contents.
+    *kept = std::move(*PlayerDataInfo::New<T>());
 }
 
 }  // namespace torqly

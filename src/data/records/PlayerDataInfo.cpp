@@ -1,5 +1,8 @@
 #include "data/records/PlayerDataInfo.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
 
 #include "core/Log.h"
@@ -17,7 +20,39 @@ engine::KeyValueStore& Store() {
     return engine::KeyValueStore::Default();
 }
 
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+std::string FreeAsideKey(const engine::KeyValueStore& store, const std::string& key) {
+    const std::string stamp = UtcStamp();
+    std::string aside = PlayerDataInfo::KeyAside(key, stamp);
+    for (int n = 2; store.HasKey(aside); ++n)
+        aside = PlayerDataInfo::KeyAside(key, stamp + "-" + std::to_string(n));
+    return aside;
+}
+
 }  // namespace
+
+std::vector<std::string> PlayerDataInfo::AsideKeys(const engine::KeyValueStore& store, std::string_view key) {
+    const std::string legacy = std::string(key) + ".bad";
+    std::vector<std::string> keys = store.Keys(legacy + ".");
+    // By stamp, then by the number of the copy within one second ("...Z" before "...Z-2" before "...Z-10").
+    auto order = [](const std::string& k) {
+        auto dash = k.rfind('-');
+        if (dash == std::string::npos || dash + 1 == k.size() || k.find('Z') > dash) return std::pair(k, 1ll);
+        return std::pair(k.substr(0, dash), std::atoll(k.c_str() + dash + 1));
+    };
+    std::sort(keys.begin(), keys.end(),
+              [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
+    if (store.HasKey(legacy)) keys.insert(keys.begin(), legacy);
+    return keys;
+}
 
 bool PlayerDataInfo::TryLoad(const std::string& key, PlayerDataInfo& out) {
     engine::KeyValueStore& store = Store();
@@ -30,7 +65,7 @@ bool PlayerDataInfo::TryLoad(const std::string& key, PlayerDataInfo& out) {
     } catch (const std::exception& e) {
         engine::Log::Error("[PlayerDataInfo] [Load] error: key:" + key + ", " + e.what());
         // The fresh record that follows overwrites the key: keep what the player had, for support.
-        store.SetString(KeyAside(key), text);
+        store.SetString(FreeAsideKey(store, key), text);
         return false;
     }
 }

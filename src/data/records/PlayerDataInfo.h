@@ -6,8 +6,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/serialization/Serializable.h"
+
+namespace engine {
+class KeyValueStore;
+}
 
 namespace torqly {
 
@@ -35,7 +40,7 @@ public:
     bool Save();
 
     // The stored record of class T, repaired by CheckValue; a fresh saved one when the key is
-    // absent or its text cannot be read (the unreadable text is kept under KeyAside(key)).
+    // absent or its text cannot be read (the unreadable text is kept under a new KeyAside key).
     template <class T>
     static std::unique_ptr<T> Load() {
         auto record = std::make_unique<T>();
@@ -54,8 +59,14 @@ public:
         record->Save();
         return record;
     }
-    // Where an unreadable stored text is kept before a fresh record replaces it.
-    static std::string KeyAside(std::string_view key) { return std::string(key) + ".bad"; }
+    // Where an unreadable stored text is kept before a fresh record replaces it: key + ".bad." + the
+    // UTC time of the load ("20261223T134516Z"), "-2", "-3", ... added when that key is taken, so
+    // every unreadable text ever met is kept.
+    static std::string KeyAside(std::string_view key, std::string_view stamp) {
+        return std::string(key) + ".bad." + std::string(stamp);
+    }
+    // The kept-aside copies of a key in the store, oldest first (older builds kept one as key + ".bad").
+    static std::vector<std::string> AsideKeys(const engine::KeyValueStore& store, std::string_view key);
 
 protected:
     PlayerDataInfo() = default;

@@ -1,5 +1,7 @@
 #include "data/records/RecordJson.h"
 
+#include <nlohmann/json.hpp>
+
 namespace torqly {
 
 nlohmann::ordered_json RecordToJson(const Serializable& record) {

@@ -18,7 +18,8 @@ public:
     static bool IsGZipData(std::span<const std::uint8_t> bytes);
     // The whole input as one gzip stream.
     static platform::Bytes Compress(std::span<const std::uint8_t> bytes);
-    // The whole input inflated as one gzip stream; anything else (or output over 256 MiB) raises DataError.
+    // Every gzip member of the input inflated in order; anything else (bytes after the last member
+    // included, or output over 256 MiB) raises DataError.
     static platform::Bytes Decompress(std::span<const std::uint8_t> bytes);
 };
 

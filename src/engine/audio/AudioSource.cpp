@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
+#include "engine/PropertyArchive.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -130,23 +130,15 @@ void AudioSource::HaltSound() {
     _channel = -1;
 }
 
-void AudioSource::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    if (auto it = p.find("clip"); it != p.end() && it->is_string())
-        clip = AudioClip::Load(it->get<std::string>());
-    if (auto it = p.find("loop"); it != p.end() && it->is_boolean()) loop = *it;
-    if (auto it = p.find("playOnAwake"); it != p.end() && it->is_boolean()) playOnAwake = *it;
-    if (auto it = p.find("volume"); it != p.end() && it->is_number()) volume = *it;
-    if (auto it = p.find("mute"); it != p.end() && it->is_boolean()) mute = *it;
-}
-
-void AudioSource::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    if (clip) p["clip"] = clip->name();
-    p["loop"] = loop;
-    p["playOnAwake"] = playOnAwake;
-    p["volume"] = volume;
-    p["mute"] = mute;
+void AudioSource::Properties(PropertyArchive& a) {
+    Component::Properties(a);
+    std::string clipName = clip ? clip->name() : std::string();
+    if (a.reading() || clip) a.Property("clip", clipName);
+    if (a.reading() && a.Has("clip")) clip = AudioClip::Load(clipName);
+    a.Property("loop", loop);
+    a.Property("playOnAwake", playOnAwake);
+    a.Property("volume", volume);
+    a.Property("mute", mute);
 }
 
 }  // namespace engine

@@ -43,8 +43,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
     // Advances the play state by `seconds` of game time (the audio system's per-frame step).
     void Tick(double seconds);

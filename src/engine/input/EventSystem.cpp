@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Engine.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Camera.h"
@@ -10,6 +11,21 @@
 
 namespace engine {
 namespace {
+
+template <class Handler>
+bool HasHandler(const Node& n) {
+    for (auto& c : n.components())
+        if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+    return false;
+}
+
+// The first node from `node` upwards with an enabled handler of the interface, or nullptr.
+template <class Handler>
+Node* GetEventHandler(Node* node) {
+    for (Node* n = node; n; n = n->parent())
+        if (HasHandler<Handler>(*n)) return n;
+    return nullptr;
+}
 
 struct EventState {
     int generation = 0;  // the live Install; hooks of older ones do nothing
@@ -91,20 +107,20 @@ void Dispatch(const PointerInput& e) {
         data.pressPosition = e.position;
         data.pointerPressRaycast = hit;
         data.rawPointerPress = hitNode;
-        Node* pressed = EventSystem::GetEventHandler<IPointerDownHandler>(hitNode);
+        Node* pressed = GetEventHandler<IPointerDownHandler>(hitNode);
         if (pressed) {
             data.pointerPress = pressed;
             Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         } else {
             // No down handler: a click handler still makes this a press that can click.
-            data.pointerPress = EventSystem::GetEventHandler<IPointerClickHandler>(hitNode);
+            data.pointerPress = GetEventHandler<IPointerClickHandler>(hitNode);
         }
     } else if (e.kind == PointerInput::Kind::Up) {
         data.button = static_cast<PointerButton>(e.button);
         Node* pressed = data.pointerPress.get();
         if (pressed) {
             Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-            Node* clickHandler = EventSystem::GetEventHandler<IPointerClickHandler>(hitNode);
+            Node* clickHandler = GetEventHandler<IPointerClickHandler>(hitNode);
             if (data.eligibleForClick && clickHandler == pressed)
                 Execute<IPointerClickHandler>(pressed,
                                               [&](IPointerClickHandler& h) { h.OnPointerClick(data); });

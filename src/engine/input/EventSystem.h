@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Engine;
+class Node;
 
 enum class PointerButton {
     Left = 0,    // primary
@@ -88,20 +88,6 @@ public:
     static void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out);
     // Whether the pointer is over a UI ray-cast target now.
     static bool IsPointerOverGameObject();
-
-    // The first node from `node` upwards with an enabled handler of the interface, or nullptr.
-    template <class Handler>
-    static Node* GetEventHandler(Node* node) {
-        for (Node* n = node; n; n = n->parent())
-            if (HasHandler<Handler>(*n)) return n;
-        return nullptr;
-    }
-    template <class Handler>
-    static bool HasHandler(const Node& n) {
-        for (auto& c : n.components())
-            if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
-        return false;
-    }
 };
 
 }  // namespace engine

@@ -4,8 +4,14 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -90,6 +96,108 @@ bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+bool HasScheme(std::string_view url, std::string_view scheme) {
+    return url.size() > scheme.size() && url[scheme.size()] == ':' &&
+           strncasecmp(url.data(), scheme.data(), scheme.size()) == 0;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The local path of "file:///p" or "file://localhost/p", percent escapes decoded; empty when it names
+// another host or holds a NUL.
+std::string FilePath(std::string_view url) {
+    std::string_view rest = url.substr(5);  // after "file:"
+    if (rest.substr(0, 2) != "//") return {};
+    rest.remove_prefix(2);
+    std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return {};
+    std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && !(host.size() == 9 && strncasecmp(host.data(), "localhost", 9) == 0)) return {};
+    rest.remove_prefix(slash);
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 &&
+            HexDigit(rest[i + 2]) >= 0) {
+            path += static_cast<char>(HexDigit(rest[i + 1]) * 16 + HexDigit(rest[i + 2]));
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    if (path.find('\0') != std::string::npos) return {};
+    return path;
+}
+
+// Reads a file:// address here rather than through libcurl, whose open waits for ever on a FIFO without
+// a writer. Opening without blocking and checking the opened file (not the name) leaves no window in
+// which the path could be swapped for something else.
+void ReadLocalFile(const std::string& url, std::size_t maxBytes, HttpResponse& response) {
+    std::string path = FilePath(url);
+    if (path.empty()) {
+        response.error = "Not a local file address: " + url;
+        return;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        response.error = "Cannot open " + path + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        response.error = "Not a regular file: " + path;
+        return;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        close(fd);
+        response.error = "The answer is larger than " + std::to_string(maxBytes) + " bytes";
+        return;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() >= maxBytes) break;
+            bytes.resize(std::min(maxBytes, bytes.size() + 4096));  // the file grew while it was read
+        }
+        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            response.error = "Cannot read " + path + ": " + std::strerror(errno);
+            return;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    // One byte more than the limit tells a file that grew past it from one that ends there.
+    if (got == maxBytes) {
+        char extra = 0;
+        if (read(fd, &extra, 1) == 1) {
+            close(fd);
+            response.error = "The answer is larger than " + std::to_string(maxBytes) + " bytes";
+            return;
+        }
+    }
+    close(fd);
+    bytes.resize(got);
+    response.bytes = std::move(bytes);
+    response.status = 200;
+}
+
+long Milliseconds(double seconds) {
+    double ms = seconds * 1000.0;
+    if (ms < 1) return 1;
+    if (ms > 1e9) return 1000000000L;
+    return static_cast<long>(ms);
+}
+
 }  // namespace
 
 struct HttpClient::Impl {
@@ -97,6 +205,8 @@ struct HttpClient::Impl {
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers;
     std::vector<RequestId> failedToStart;  // completed in the next Update, never inside Send
+    double connectTimeout = HttpRequest::DEFAULT_CONNECT_TIMEOUT_SECONDS;
+    double totalTimeout = HttpRequest::DEFAULT_TIMEOUT_SECONDS;
 };
 
 HttpClient::HttpClient() : _impl(std::make_unique<Impl>()) {
@@ -118,6 +228,13 @@ HttpClient& HttpClient::Default() {
 
 void HttpClient::ResetDefault() {
     DefaultSlot().reset();
+}
+
+void HttpClient::SetDefaultTimeouts(double connectSeconds, double totalSeconds) {
+    if (!(connectSeconds > 0) || !(totalSeconds > 0))
+        throw std::invalid_argument("HTTP time-outs must be above 0 seconds");
+    _impl->connectTimeout = connectSeconds;
+    _impl->totalTimeout = totalSeconds;
 }
 
 HttpClient::RequestId HttpClient::Send(HttpRequest request, HttpCallback onDone) {
@@ -176,28 +293,43 @@ HttpClient::RequestId HttpClient::Start(HttpRequest request, std::function<void(
         _impl->failedToStart.push_back(id);
         return id;
     };
+    if (HasScheme(request.url, "file")) {
+        ReadLocalFile(request.url, request.maxBytes, t.response);
+        t.finished = true;
+        _impl->failedToStart.push_back(id);  // completes in the next Update like every answer
+        return id;
+    }
     if (!_impl->multi) return failStart("HTTP client unavailable: libcurl could not be initialised");
     t.easy = curl_easy_init();
     if (!t.easy) return failStart("HTTP client unavailable: cannot create a transfer");
 
+    // Every option below bounds what the request may do or keeps it off the main thread's toes; one that
+    // libcurl refuses (an old libcurl without the protocol lists, say) fails the request.
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);  // the caller decides about gzip bodies
-    if (request.timeoutSeconds > 0 && request.timeoutSeconds < 1e9) {
-        long ms = static_cast<long>(request.timeoutSeconds * 1000.0);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms > 0 ? ms : 1L);
-    }
+    const char* refused = nullptr;
+    auto set = [&](CURLoption option, auto value, const char* name) {
+        if (!refused && curl_easy_setopt(e, option, value) != CURLE_OK) refused = name;
+    };
+    double total = request.timeoutSeconds > 0 ? request.timeoutSeconds : _impl->totalTimeout;
+    bool secure = HasScheme(request.url, "https");
+    set(CURLOPT_URL, request.url.c_str(), "CURLOPT_URL");
+    set(CURLOPT_PRIVATE, static_cast<void*>(&t), "CURLOPT_PRIVATE");
+    set(CURLOPT_ERRORBUFFER, t.errorBuffer, "CURLOPT_ERRORBUFFER");
+    set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
+    set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody, "CURLOPT_WRITEFUNCTION");
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&t), "CURLOPT_WRITEDATA");
+    set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader, "CURLOPT_HEADERFUNCTION");
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&t), "CURLOPT_HEADERDATA");
+    set(CURLOPT_PROTOCOLS_STR, "http,https", "CURLOPT_PROTOCOLS_STR");
+    // An https request never continues in the clear.
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https", "CURLOPT_REDIR_PROTOCOLS_STR");
+    set(CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
+    set(CURLOPT_MAXREDIRS, 10L, "CURLOPT_MAXREDIRS");
+    set(CURLOPT_HTTP_CONTENT_DECODING, 0L, "CURLOPT_HTTP_CONTENT_DECODING");  // the caller decides about gzip
+    set(CURLOPT_TIMEOUT_MS, Milliseconds(total), "CURLOPT_TIMEOUT_MS");
+    set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(std::min(total, _impl->connectTimeout)),
+        "CURLOPT_CONNECTTIMEOUT_MS");
+    if (refused) return failStart(std::string("Cannot set up the request: libcurl refused ") + refused);
 
     bool hasExpect = false;
     for (const auto& [name, value] : request.headers) {
@@ -232,15 +364,17 @@ HttpClient::RequestId HttpClient::Start(HttpRequest request, std::function<void(
                     curl_mime_type(part, field.mimeType.c_str());
                 }
             }
-            curl_easy_setopt(e, CURLOPT_MIMEPOST, t.mime);
+            set(CURLOPT_MIMEPOST, t.mime, "CURLOPT_MIMEPOST");
         } else {
             std::string body = request.form.UrlEncoded();
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
+            set(CURLOPT_POST, 1L, "CURLOPT_POST");
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()),
+                "CURLOPT_POSTFIELDSIZE_LARGE");
+            set(CURLOPT_COPYPOSTFIELDS, body.c_str(), "CURLOPT_COPYPOSTFIELDS");
         }
     }
-    if (t.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    if (t.headerList) set(CURLOPT_HTTPHEADER, t.headerList, "CURLOPT_HTTPHEADER");
+    if (refused) return failStart(std::string("Cannot set up the request: libcurl refused ") + refused);
 
     CURLMcode mc = curl_multi_add_handle(_impl->multi, e);
     if (mc != CURLM_OK) return failStart(std::string("Cannot start the request: ") + curl_multi_strerror(mc));
@@ -254,10 +388,6 @@ namespace {
 void Complete(Transfer& t, CURLcode result) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    const char* scheme = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_SCHEME, &scheme);
-    bool isFile = scheme && strcasecmp(scheme, "file") == 0;
-    if (isFile && result == CURLE_OK) status = 200;
     t.response.status = static_cast<int>(status);
 
     if (t.tooLarge) {

@@ -7,7 +7,11 @@
 // refused connection, time-out, an error status) arrive as a response with a status and an error text, never
 // as an exception out of Update. A callback that throws is logged and does not stop the other completions.
 // TLS certificates are verified with libcurl's defaults. Answers are passed on undecoded: a gzip body stays
-// gzip. Redirects are followed (up to 10, http and https only).
+// gzip. Redirects are followed (up to 10, http and https only; an https request follows https only).
+// Every request has a time-out (HttpRequest's defaults: 5 s to connect, 30 s in all). A libcurl option that
+// one of these limits depends on and that libcurl refuses fails the request instead of running it unbounded.
+// A file:// address is read by the client itself, never by blocking on something that is not a regular file
+// (a FIFO, a device, a folder): those fail at once, and so does a file larger than the request's maxBytes.
 //
 // Cancel and CancelAll end running requests at once; the callback of a cancelled request is never called.
 // The destructor cancels what is still running. Main thread only, like the callbacks. A callback may start
@@ -49,6 +53,9 @@ public:
     RequestId Post(std::string url, HttpForm form, HttpCallback onDone, double timeoutSeconds = 0);
     // GETs an image and decodes it into RGBA pixels. An answer that is no image fails with an error text.
     RequestId GetImage(std::string url, HttpImageCallback onDone, double timeoutSeconds = 0);
+
+    // Time-outs for requests that name none (seconds; connect is capped by total). Both must be above 0.
+    void SetDefaultTimeouts(double connectSeconds, double totalSeconds);
 
     // Moves every transfer on without blocking, then runs the callbacks of the requests that finished.
     void Update();

@@ -23,12 +23,17 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 struct HttpRequest {
     // Answers larger than this fail with an error text instead of filling memory.
     static constexpr std::size_t DEFAULT_MAX_BYTES = std::size_t{64} << 20;
+    // A server that accepts and never answers must not hold a request for ever: these apply when the
+    // request names no time-out of its own (HttpClient::SetDefaultTimeouts changes them per client).
+    static constexpr double DEFAULT_CONNECT_TIMEOUT_SECONDS = 5;  // name lookup and connection
+    static constexpr double DEFAULT_TIMEOUT_SECONDS = 30;         // the whole request
 
-    std::string url;  // http://, https:// or file://
+    // http://, https:// or file:// (a local regular file: "file:///abs/path" or "file://localhost/abs/path").
+    std::string url;
     HttpMethod method = HttpMethod::Get;
     HttpForm form;              // the body of a POST
     HttpHeaders headers;        // sent in this order
-    double timeoutSeconds = 0;  // seconds for the whole request; 0 or less: no limit
+    double timeoutSeconds = 0;  // seconds for the whole request; 0 or less: the client's default
     std::size_t maxBytes = DEFAULT_MAX_BYTES;
 
     // Sets a header, replacing an earlier one of the same name (names compare without letter case).

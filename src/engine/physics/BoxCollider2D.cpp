@@ -1,7 +1,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include "engine/PropertyArchive.h"
 #include "engine/physics/ConvexDecomposition.h"
-#include "engine/physics/PhysicsJson.h"
 
 namespace engine {
 
@@ -13,14 +13,9 @@ bool BoxCollider2D::BuildShapes(const Matrix2D& toBody, ColliderShapes& out, std
     return ConvexDecomposition::Decompose(corners, out.polygons, error);
 }
 
-void BoxCollider2D::Load(const nlohmann::json& p) {
-    Collider2D::Load(p);
-    physicsjson::ReadVector(p, "size", size);
-}
-
-void BoxCollider2D::Save(nlohmann::json& p) const {
-    Collider2D::Save(p);
-    p["size"] = physicsjson::WriteVector(size);
+void BoxCollider2D::Properties(PropertyArchive& a) {
+    Collider2D::Properties(a);
+    a.Property("size", size);
 }
 
 }  // namespace engine

@@ -10,8 +10,7 @@ class BoxCollider2D final : public Collider2D {
 public:
     Vector2 size{100, 100};  // canvas units
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
 protected:
     bool BuildShapes(const Matrix2D& toBody, ColliderShapes& out, std::string& error) const override;

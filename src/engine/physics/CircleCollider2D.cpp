@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsJson.h"
+#include "engine/PropertyArchive.h"
 
 namespace engine {
 
@@ -18,14 +18,9 @@ bool CircleCollider2D::BuildShapes(const Matrix2D& toBody, ColliderShapes& out, 
     return true;
 }
 
-void CircleCollider2D::Load(const nlohmann::json& p) {
-    Collider2D::Load(p);
-    physicsjson::ReadNumber(p, "radius", radius);
-}
-
-void CircleCollider2D::Save(nlohmann::json& p) const {
-    Collider2D::Save(p);
-    p["radius"] = radius;
+void CircleCollider2D::Properties(PropertyArchive& a) {
+    Collider2D::Properties(a);
+    a.Property("radius", radius);
 }
 
 }  // namespace engine

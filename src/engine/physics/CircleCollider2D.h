@@ -11,8 +11,7 @@ class CircleCollider2D final : public Collider2D {
 public:
     float radius = 50;  // canvas units
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
 protected:
     bool BuildShapes(const Matrix2D& toBody, ColliderShapes& out, std::string& error) const override;

@@ -3,7 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/Node.h"
-#include "engine/physics/PhysicsJson.h"
+#include "engine/PropertyArchive.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -44,16 +44,10 @@ bool Collider2D::isSimulated() const {
     return !_fixtures.empty() && _fixtureBody && _fixtureBody->IsEnabled();
 }
 
-void Collider2D::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    physicsjson::ReadBool(p, "isTrigger", isTrigger);
-    physicsjson::ReadVector(p, "offset", offset);
-}
-
-void Collider2D::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    if (isTrigger) p["isTrigger"] = true;
-    if (offset != Vector2{}) p["offset"] = physicsjson::WriteVector(offset);
+void Collider2D::Properties(PropertyArchive& a) {
+    Component::Properties(a);
+    a.OptionalProperty("isTrigger", isTrigger, false);
+    a.OptionalProperty("offset", offset, Vector2{});
 }
 
 }  // namespace engine

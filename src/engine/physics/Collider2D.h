@@ -53,8 +53,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
 protected:
     // Shapes in the frame `toBody` maps node-local canvas units into (body frame, canvas units).

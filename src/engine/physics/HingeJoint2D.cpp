@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/physics/PhysicsJson.h"
+#include "engine/PropertyArchive.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -23,21 +23,12 @@ float HingeJoint2D::jointAngle() const {
     return _joint ? static_cast<b2RevoluteJoint*>(_joint)->GetJointAngle() * Rad2Deg : 0.0f;
 }
 
-void HingeJoint2D::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    using namespace physicsjson;
-    ReadVector(p, "anchor", anchor);
-    ReadVector(p, "connectedAnchor", connectedAnchor);
-    ReadBool(p, "autoConfigureConnectedAnchor", autoConfigureConnectedAnchor);
-    ReadBool(p, "enableCollision", enableCollision);
-}
-
-void HingeJoint2D::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["anchor"] = physicsjson::WriteVector(anchor);
-    p["connectedAnchor"] = physicsjson::WriteVector(connectedAnchor);
-    p["autoConfigureConnectedAnchor"] = autoConfigureConnectedAnchor;
-    if (enableCollision) p["enableCollision"] = true;
+void HingeJoint2D::Properties(PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("anchor", anchor);
+    a.Property("connectedAnchor", connectedAnchor);
+    a.Property("autoConfigureConnectedAnchor", autoConfigureConnectedAnchor);
+    a.OptionalProperty("enableCollision", enableCollision, false);
 }
 
 }  // namespace engine

@@ -37,8 +37,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
 private:
     friend class PhysicsWorld;

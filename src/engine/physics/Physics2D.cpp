@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Layers.h"
@@ -32,25 +33,28 @@ std::uint32_t Physics2D::GetMask(std::initializer_list<std::string_view> layerNa
     return mask;
 }
 
-void Physics2D::SetupFloorLayers(int floorCount) {
-    floorCount = std::clamp(floorCount, 1, 10);
-    const int screw = FIRST_FLOOR_LAYER + 10, deadline = screw + 1;
-    for (int i = 0; i < floorCount; ++i) {
-        std::string name = "f";
-        name += std::to_string(i + 1);
-        Layers::SetName(FIRST_FLOOR_LAYER + i, std::move(name));
+void Physics2D::SetupStackedLayers(const StackedLayerPlan& plan) {
+    const int count = static_cast<int>(plan.stacked.size());
+    const int first = plan.firstLayer, probe = first + count, limit = probe + 1;
+    if (first < 0 || count == 0 || limit >= Layers::Count)
+        throw std::invalid_argument("[Physics2D] stacked layers do not fit in 0..31");
+    auto named = [](const std::string& name) { return !name.empty(); };
+    if (!std::all_of(plan.stacked.begin(), plan.stacked.end(), named) || !named(plan.probe) ||
+        !named(plan.limit))
+        throw std::invalid_argument("[Physics2D] a stacked layer plan names every layer");
+    for (int i = 0; i < count; ++i)
+        Layers::SetName(first + i, plan.stacked[static_cast<std::size_t>(i)]);
+    Layers::SetName(probe, plan.probe);
+    Layers::SetName(limit, plan.limit);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < count; ++j)
+            IgnoreLayerCollision(first + i, first + j, i != j);
+        IgnoreLayerCollision(probe, first + i, false);
+        IgnoreLayerCollision(limit, first + i, false);
     }
-    Layers::SetName(screw, std::string(SCREW_LAYER));
-    Layers::SetName(deadline, std::string(DEADLINE_LAYER));
-    for (int i = 0; i < floorCount; ++i) {
-        for (int j = 0; j < floorCount; ++j)
-            IgnoreLayerCollision(FIRST_FLOOR_LAYER + i, FIRST_FLOOR_LAYER + j, i != j);
-        IgnoreLayerCollision(screw, FIRST_FLOOR_LAYER + i, false);
-        IgnoreLayerCollision(deadline, FIRST_FLOOR_LAYER + i, false);
-    }
-    IgnoreLayerCollision(screw, screw, true);
-    IgnoreLayerCollision(screw, deadline, true);
-    IgnoreLayerCollision(deadline, deadline, true);
+    IgnoreLayerCollision(probe, probe, true);
+    IgnoreLayerCollision(probe, limit, true);
+    IgnoreLayerCollision(limit, limit, true);
 }
 
 bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,15 +30,21 @@ struct RaycastHit2D {
     float fraction = 0;  // distance / cast distance
 };
 
+// Layers of a board of stacked floors, named by the game at start-up. Each stacked layer meets only
+// itself; the probe layer (triggers that detect without pushing) meets every stacked layer but
+// not itself; the limit layer meets every stacked layer and nothing else among these.
+struct StackedLayerPlan {
+    int firstLayer = 8;                // the first stacked layer; the others follow it
+    std::vector<std::string> stacked;  // names, one per stacked layer, from firstLayer up
+    std::string probe;                 // on the layer after the stacked ones
+    std::string limit;                 // on the layer after the probe
+};
+
 class Physics2D {
 public:
     static constexpr float UNITS_PER_METRE = 100.0f;
     static constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
     static constexpr float FIXED_STEP = 0.02f;  // seconds, the engine's fixed step
-    // Layer names SetupFloorLayers gives.
-    static constexpr std::string_view SCREW_LAYER = "Screw";
-    static constexpr std::string_view DEADLINE_LAYER = "Deadline";
-    static constexpr int FIRST_FLOOR_LAYER = 8;  // "f1" is layer 8, "f10" layer 17
 
     // Canvas units per s^2.
     static Vector2 gravity();
@@ -49,11 +56,9 @@ public:
     // Mask of the named layers (unknown names are skipped).
     static std::uint32_t GetMask(std::initializer_list<std::string_view> layerNames);
 
-    // Names layers "f1".."f<floorCount>" (from FIRST_FLOOR_LAYER), SCREW_LAYER and DEADLINE_LAYER
-    // after them, and sets the matrix: floors meet only themselves; screws meet every floor (their
-    // colliders are triggers, so they detect panes without pushing them) but no other screw; the
-    // deadline meets every floor and nothing else on these layers. floorCount 1..10.
-    static void SetupFloorLayers(int floorCount = 10);
+    // Names the plan's layers and sets their part of the matrix. std::invalid_argument when a
+    // name is empty or the layers do not fit in 0..31.
+    static void SetupStackedLayers(const StackedLayerPlan& plan);
 
     // Shapes overlap now (b2TestOverlap of their fixtures; triggers included, matrix not consulted).
     // False when either collider has no simulated shape.

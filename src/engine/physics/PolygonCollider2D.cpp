@@ -1,7 +1,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 
+#include "engine/PropertyArchive.h"
 #include "engine/physics/ConvexDecomposition.h"
-#include "engine/physics/PhysicsJson.h"
 
 namespace engine {
 
@@ -13,23 +13,9 @@ bool PolygonCollider2D::BuildShapes(const Matrix2D& toBody, ColliderShapes& out,
     return ConvexDecomposition::Decompose(outline, out.polygons, error);
 }
 
-void PolygonCollider2D::Load(const nlohmann::json& p) {
-    Collider2D::Load(p);
-    auto it = p.find("points");
-    if (it == p.end() || !it->is_array()) return;
-    points.clear();
-    for (const auto& pt : *it) {
-        if (pt.is_array() && pt.size() == 2 && pt[0].is_number() && pt[1].is_number())
-            points.push_back({pt[0].get<float>(), pt[1].get<float>()});
-    }
-}
-
-void PolygonCollider2D::Save(nlohmann::json& p) const {
-    Collider2D::Save(p);
-    auto arr = nlohmann::json::array();
-    for (Vector2 pt : points)
-        arr.push_back(physicsjson::WriteVector(pt));
-    p["points"] = std::move(arr);
+void PolygonCollider2D::Properties(PropertyArchive& a) {
+    Collider2D::Properties(a);
+    a.Property("points", points);
 }
 
 }  // namespace engine

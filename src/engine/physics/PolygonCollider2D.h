@@ -14,8 +14,7 @@ class PolygonCollider2D final : public Collider2D {
 public:
     std::vector<Vector2> points;  // canvas units, in order around the outline
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
 protected:
     bool BuildShapes(const Matrix2D& toBody, ColliderShapes& out, std::string& error) const override;

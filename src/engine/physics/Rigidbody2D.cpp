@@ -3,12 +3,12 @@
 #include <box2d/box2d.h>
 
 #include "engine/Node.h"
-#include "engine/physics/PhysicsJson.h"
+#include "engine/PropertyArchive.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
-constexpr const char* TYPE_NAMES[] = {"Dynamic", "Kinematic", "Static"};
+constexpr std::string_view TYPE_NAMES[] = {"Dynamic", "Kinematic", "Static"};  // by RigidbodyType2D
 }
 
 Rigidbody2D::Rigidbody2D() = default;
@@ -114,31 +114,19 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     }
 }
 
-void Rigidbody2D::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    using namespace physicsjson;
-    if (auto it = p.find("bodyType"); it != p.end() && it->is_string()) {
-        for (int i = 0; i < 3; ++i)
-            if (*it == TYPE_NAMES[i]) SetBodyType(static_cast<RigidbodyType2D>(i));
-    }
-    ReadBool(p, "simulated", _simulated);
-    ReadNumber(p, "gravityScale", _gravityScale);
+void Rigidbody2D::Properties(PropertyArchive& a) {
+    Component::Properties(a);
+    RigidbodyType2D bodyType = _bodyType;
+    a.Enum("bodyType", bodyType, TYPE_NAMES);
+    if (a.reading()) SetBodyType(bodyType);
+    a.Property("simulated", _simulated);
+    a.Property("gravityScale", _gravityScale);
     float mass = _mass;
-    ReadNumber(p, "mass", mass);
-    SetMass(mass);
-    ReadNumber(p, "drag", _drag);
-    ReadNumber(p, "angularDrag", _angularDrag);
-    _settingsDirty = true;
-}
-
-void Rigidbody2D::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["bodyType"] = TYPE_NAMES[static_cast<int>(_bodyType)];
-    p["simulated"] = _simulated;
-    p["gravityScale"] = _gravityScale;
-    p["mass"] = _mass;
-    p["drag"] = _drag;
-    p["angularDrag"] = _angularDrag;
+    a.Property("mass", mass);
+    if (a.reading()) SetMass(mass);
+    a.Property("drag", _drag);
+    a.Property("angularDrag", _angularDrag);
+    if (a.reading()) _settingsDirty = true;
 }
 
 }  // namespace engine

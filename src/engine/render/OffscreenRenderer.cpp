@@ -3,9 +3,73 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 #include "core/Log.h"
 
 namespace engine {
+namespace {
+
+// SDL_image's file writer does not report a failed write or close (a full disk leaves a truncated PNG
+// behind as "saved"), so the PNG is encoded into memory and written here, every step checked.
+size_t GrowableWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    bytes->insert(bytes->end(), from, from + size * count);
+    return count;
+}
+
+int GrowableClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool EncodePNG(SDL_Surface* surface, std::vector<std::uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = &GrowableWrite;
+    rw->close = &GrowableClose;
+    rw->hidden.unknown.data1 = &bytes;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
+// Writes every byte and makes it durable; on failure removes what it created and says why.
+bool WriteFileChecked(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+                      std::string& error) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::size_t done = 0;
+    int err = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (!err && regular && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err) return true;
+    error = std::strerror(err);
+    if (regular) ::unlink(file.c_str());  // no truncated PNG left looking like a screenshot
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(PixelSize size) {
     if (size.width <= 0 || size.height <= 0) {
@@ -66,8 +130,14 @@ Color OffscreenRenderer::PixelAt(int x, int y) const {
 
 bool OffscreenRenderer::SavePNG(const std::filesystem::path& file) const {
     SDL_RenderFlush(_renderer);
-    if (IMG_SavePNG(_surface, file.string().c_str()) != 0) {
-        Log::Error("[Render] cannot write " + file.string() + ": " + SDL_GetError());
+    std::vector<std::uint8_t> png;
+    if (!EncodePNG(_surface, png)) {
+        Log::Error("[Render] cannot encode " + file.string() + ": " + SDL_GetError());
+        return false;
+    }
+    std::string error;
+    if (!WriteFileChecked(file, png, error)) {
+        Log::Error("[Render] cannot write " + file.string() + ": " + error);
         return false;
     }
     return true;

@@ -28,10 +28,10 @@ class Window;
 
 struct RenderSettings {
     RendererKind kind = RendererKind::Offscreen;
-    PixelSize size{720, 1280};                    // window, surface, or pretended screen size in pixels
-    std::string title{Application::productName};  // window only
-    bool vsync = true;                            // window only
-    bool resizable = true;                        // window only
+    PixelSize size{720, 1280};                      // window, surface, or pretended screen size in pixels
+    std::string title{Application::productName()};  // window only
+    bool vsync = true;                              // window only
+    bool resizable = true;                          // window only
     Color clearColor = Color::black();
 };
 

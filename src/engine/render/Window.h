@@ -13,7 +13,7 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowSettings {
-    std::string title{Application::productName};
+    std::string title{Application::productName()};
     PixelSize size{720, 1280};  // asked size in pixels; shrunk, keeping its shape, to fit the display
     bool resizable = true;
 };

@@ -135,6 +135,14 @@ bool KeyValueStore::Open(const std::string& folder) {
     _lockFd = fd;
 
     fs::path dbPath = fs::path(folder) / FILE_NAME;
+    // SQLite's own limit is far below the system's: say so instead of its "unable to open database file".
+    if (sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        vfs && fs::absolute(dbPath, ec).string().size() + 8 >= static_cast<std::size_t>(vfs->mxPathname)) {
+        ReleaseLock();
+        return Fail(TAG + std::string("Cannot open the store ") + dbPath.string() +
+                    ": the path is too long for the store (at most " + std::to_string(vfs->mxPathname - 9) +
+                    " characters with its folder)");
+    }
     std::string error;
     OpenResult result = OpenDatabase(dbPath.string(), error);
     if (result == OpenResult::Corrupt) {
@@ -161,6 +169,8 @@ KeyValueStore::OpenResult KeyValueStore::OpenDatabase(const std::string& path, s
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto failWith = [&](int code) {
         error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        if (int sys = db ? sqlite3_system_errno(db) : 0; sys != 0)
+            error += std::string(" (") + std::strerror(sys) + ")";
         sqlite3_close(db);
         return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
     };
@@ -262,6 +272,13 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     if (it == _values.end()) return;
     _values.erase(it);
     if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
+}
+
+std::vector<std::string> KeyValueStore::Keys(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = _values.lower_bound(prefix); it != _values.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
 }
 
 bool KeyValueStore::Flush() {

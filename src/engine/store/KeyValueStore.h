@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -55,6 +56,8 @@ public:
     bool HasKey(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
+    // The keys that start with prefix, in byte order.
+    std::vector<std::string> Keys(std::string_view prefix = {}) const;
 
     // Commits every pending write in one transaction. On failure: false, one error log line, LastError set,
     // and the writes stay pending for the next Flush. True when nothing was pending.

@@ -1,36 +1,12 @@
 #include "engine/ui/Button.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 
 namespace engine {
-namespace {
-
-const char* TransitionName(Button::Transition t) {
-    switch (t) {
-        case Button::Transition::None:
-            return "None";
-        case Button::Transition::ColorTint:
-            return "ColorTint";
-        case Button::Transition::Scale:
-            return "Scale";
-    }
-    return "ColorTint";
-}
-
-void ReadColor(const nlohmann::json& p, const char* key, Color& out) {
-    auto it = p.find(key);
-    if (it == p.end()) return;
-    if (!it->is_string() || !ParseColor(it->get<std::string>(), out))
-        throw std::invalid_argument(std::string("\"") + key +
-                                    "\" must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-}
-
-}  // namespace
-
 int Button::ClickEvent::AddListener(std::function<void()> listener) {
     int id = _nextId++;
     _listeners.push_back({id, std::move(listener)});
@@ -120,48 +96,15 @@ void Button::ApplyLook(Look look) {
     }
 }
 
-void Button::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    if (auto it = p.find("interactable"); it != p.end()) {
-        if (!it->is_boolean()) throw std::invalid_argument("\"interactable\" must be true or false");
-        _interactable = it->get<bool>();
-    }
-    if (auto it = p.find("transition"); it != p.end()) {
-        std::string name = it->is_string() ? it->get<std::string>() : std::string{};
-        if (name == "None") {
-            transition = Transition::None;
-        } else if (name == "ColorTint") {
-            transition = Transition::ColorTint;
-        } else if (name == "Scale") {
-            transition = Transition::Scale;
-        } else {
-            throw std::invalid_argument("\"transition\" must be \"None\", \"ColorTint\" or \"Scale\"");
-        }
-    }
-    ReadColor(p, "normalColor", normalColor);
-    ReadColor(p, "pressedColor", pressedColor);
-    ReadColor(p, "disabledColor", disabledColor);
-    if (auto it = p.find("pressedScale"); it != p.end()) {
-        double v = it->is_number() ? it->get<double>() : -1;
-        if (!(v >= 0 && v <= 100))
-            throw std::invalid_argument("\"pressedScale\" must be a number from 0 to 100");
-        pressedScale = static_cast<float>(v);
-    }
-    if (auto it = p.find("targetGraphic"); it != p.end()) {
-        if (!it->is_string()) throw std::invalid_argument("\"targetGraphic\" must be a child path");
-        targetGraphicPath = it->get<std::string>();
-    }
-}
-
-void Button::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["interactable"] = _interactable;
-    p["transition"] = TransitionName(transition);
-    p["normalColor"] = FormatColor(normalColor);
-    p["pressedColor"] = FormatColor(pressedColor);
-    p["disabledColor"] = FormatColor(disabledColor);
-    p["pressedScale"] = pressedScale;
-    if (!targetGraphicPath.empty()) p["targetGraphic"] = targetGraphicPath;
+void Button::Properties(PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("interactable", _interactable);
+    a.Enum("transition", transition, {"None", "ColorTint", "Scale"});
+    a.Property("normalColor", normalColor);
+    a.Property("pressedColor", pressedColor);
+    a.Property("disabledColor", disabledColor);
+    a.Property("pressedScale", pressedScale, 0, 100);
+    a.OptionalProperty("targetGraphic", targetGraphicPath, std::string());
 }
 
 }  // namespace engine

@@ -78,8 +78,7 @@ public:
     // Members: "interactable", "transition" ("None", "ColorTint", "Scale"), "normalColor",
     // "pressedColor", "disabledColor" ("#RRGGBB[AA]"), "pressedScale", "targetGraphic" (child path).
     // A member of the wrong type or value throws, so the template loader reports and drops it.
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
 private:
     enum class Look { Normal, Pressed, Disabled };

@@ -1,8 +1,7 @@
 #include "engine/ui/Canvas.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 
 namespace engine {
 
@@ -32,18 +31,11 @@ void Canvas::Awake() {
     n->localScale = {1, 1};
 }
 
-void Canvas::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    overrideSorting = p.value("overrideSorting", overrideSorting);
-    sortingLayerName = p.value("sortingLayerName", sortingLayerName);
-    sortingOrder = p.value("sortingOrder", sortingOrder);
-}
-
-void Canvas::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["overrideSorting"] = overrideSorting;
-    p["sortingLayerName"] = sortingLayerName;
-    p["sortingOrder"] = sortingOrder;
+void Canvas::Properties(PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("overrideSorting", overrideSorting);
+    a.Property("sortingLayerName", sortingLayerName);
+    a.Property("sortingOrder", sortingOrder);
 }
 
 }  // namespace engine

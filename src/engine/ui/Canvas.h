@@ -25,8 +25,7 @@ public:
     // canvas area when it comes to life.
     void Awake() override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 };
 
 }  // namespace engine

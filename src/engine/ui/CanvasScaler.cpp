@@ -1,9 +1,9 @@
 #include "engine/ui/CanvasScaler.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Camera.h"
@@ -34,18 +34,11 @@ void CanvasScaler::Update() {
         Apply();
 }
 
-void CanvasScaler::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    if (auto it = p.find("referenceResolution");
-        it != p.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-        referenceResolution = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    matchWidthOrHeight = Clamp01(p.value("matchWidthOrHeight", matchWidthOrHeight));
-}
-
-void CanvasScaler::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["referenceResolution"] = {referenceResolution.x, referenceResolution.y};
-    p["matchWidthOrHeight"] = matchWidthOrHeight;
+void CanvasScaler::Properties(PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("referenceResolution", referenceResolution);
+    a.Property("matchWidthOrHeight", matchWidthOrHeight);
+    if (a.reading()) matchWidthOrHeight = Clamp01(matchWidthOrHeight);
 }
 
 }  // namespace engine

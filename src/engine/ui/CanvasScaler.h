@@ -30,8 +30,7 @@ public:
     void OnEnable() override { Apply(); }
     void Update() override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
 private:
     struct Applied {

@@ -1,9 +1,9 @@
 #include "engine/ui/Graphic.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 
 namespace engine {
 
@@ -13,16 +13,10 @@ bool Graphic::Raycast(Vector2 worldPoint) const {
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
-void Graphic::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    if (auto it = p.find("color"); it != p.end() && it->is_string()) ParseColor(*it, color);
-    raycastTarget = p.value("raycastTarget", raycastTarget);
-}
-
-void Graphic::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["color"] = FormatColor(color);
-    p["raycastTarget"] = raycastTarget;
+void Graphic::Properties(PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("color", color);
+    a.Property("raycastTarget", raycastTarget);
 }
 
 bool ParseColor(const std::string& text, Color& out) {

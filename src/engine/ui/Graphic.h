@@ -20,8 +20,7 @@ public:
     // Draws with the node's world transform through the context of the renderer drawing the frame.
     virtual void Draw(RenderContext& context) const = 0;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 };
 
 // "#RRGGBB" / "#RRGGBBAA" <-> Color, for templates.

@@ -1,9 +1,8 @@
 #include "engine/ui/Image.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/Log.h"
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/render/Polygon.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/SpriteAtlas.h"
@@ -192,56 +191,32 @@ void Image::DrawPolygon(RenderContext& context, const Matrix2D& world, Rect r) c
     }
 }
 
-void Image::Load(const nlohmann::json& p) {
-    Graphic::Load(p);
-    if (auto it = p.find("imageType"); it != p.end() && it->is_string()) {
-        if (!ParseImageType(it->get<std::string>(), type))
-            Log::Error("[Image] unknown image type: " + it->get<std::string>());
-    }
-    fillAmount = Clamp01(p.value("fillAmount", fillAmount));
-    preserveAspect = p.value("preserveAspect", preserveAspect);
-    outlineWidth = p.value("outlineWidth", outlineWidth);
-    if (auto it = p.find("outlineColor"); it != p.end() && it->is_string()) ParseColor(*it, outlineColor);
-    if (auto it = p.find("polygon"); it != p.end() && it->is_array()) {
-        std::vector<Vector2> points;
-        for (auto& q : *it) {
-            if (q.is_array() && q.size() == 2 && q[0].is_number() && q[1].is_number()) {
-                points.push_back({q[0].get<float>(), q[1].get<float>()});
-            } else {
-                Log::Error("[Image] polygon points are [x, y] pairs");
-                points.clear();
-                break;
-            }
-        }
-        SetPolygon(std::move(points));
-    }
-    if (auto it = p.find("sprite"); it != p.end() && it->is_string()) {
-        std::string name = it->get<std::string>();
-        if (name.empty()) {
-            _sprite.reset();
-        } else if (auto atlas = p.find("atlas"); atlas != p.end() && atlas->is_string()) {
-            _sprite = SpriteAtlas::FindSprite(atlas->get<std::string>(), name);
-        } else {
-            SetSprite(std::string_view(name));
-        }
-    }
-}
+void Image::Properties(PropertyArchive& a) {
+    Graphic::Properties(a);
+    a.Enum("imageType", type, {"Simple", "Sliced", "Filled"});
+    a.Property("fillAmount", fillAmount);
+    if (a.reading()) fillAmount = Clamp01(fillAmount);
+    a.Property("preserveAspect", preserveAspect);
+    a.OptionalProperty("outlineWidth", outlineWidth, 0.0f);
+    if (a.reading() || outlineWidth > 0) a.Property("outlineColor", outlineColor);
 
-void Image::Save(nlohmann::json& p) const {
-    Graphic::Save(p);
-    p["sprite"] = spriteName();
-    p["imageType"] = std::string(ToString(type));
-    p["fillAmount"] = fillAmount;
-    p["preserveAspect"] = preserveAspect;
-    if (!_polygon.empty()) {
-        nlohmann::json points = nlohmann::json::array();
-        for (Vector2 q : _polygon)
-            points.push_back({q.x, q.y});
-        p["polygon"] = std::move(points);
-    }
-    if (outlineWidth > 0) {
-        p["outlineWidth"] = outlineWidth;
-        p["outlineColor"] = FormatColor(outlineColor);
+    std::vector<Vector2> points = a.writing() ? _polygon : std::vector<Vector2>{};
+    if (a.reading() || !_polygon.empty()) a.Property("polygon", points);
+    if (a.reading() && a.Has("polygon")) SetPolygon(std::move(points));
+
+    // "Atlas/sprite" is written; a template may also name the atlas apart ("atlas" beside "sprite").
+    std::string sprite = a.writing() ? spriteName() : std::string();
+    a.Property("sprite", sprite);
+    if (a.reading() && a.Has("sprite")) {
+        std::string atlas;
+        a.Property("atlas", atlas);
+        if (sprite.empty()) {
+            _sprite.reset();
+        } else if (a.Has("atlas")) {
+            _sprite = SpriteAtlas::FindSprite(atlas, sprite);
+        } else {
+            SetSprite(std::string_view(sprite));
+        }
     }
 }
 

@@ -52,8 +52,7 @@ public:
     bool Raycast(Vector2 worldPoint) const override;
     void Draw(RenderContext& context) const override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
 private:
     void DrawSliced(RenderContext& context, const Matrix2D& world, Rect r) const;

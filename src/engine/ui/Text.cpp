@@ -3,11 +3,11 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "core/Log.h"
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderContext.h"
@@ -182,31 +182,15 @@ void Text::Draw(RenderContext& context) const {
     context.DrawImage(world, {x, y, w, h}, fill, {0, 0, fill.width(), fill.height()}, color);
 }
 
-void Text::Load(const nlohmann::json& p) {
-    Graphic::Load(p);
-    text = p.value("text", text);
-    font = p.value("font", font);
-    fontSize = p.value("fontSize", fontSize);
-    wrap = p.value("wrap", wrap);
-    outlineWidth = p.value("outlineWidth", outlineWidth);
-    if (auto it = p.find("outlineColor"); it != p.end() && it->is_string()) ParseColor(*it, outlineColor);
-    if (auto it = p.find("alignment"); it != p.end() && it->is_string()) {
-        if (!ParseTextAnchor(it->get<std::string>(), alignment))
-            Log::Error("[Text] unknown alignment: " + it->get<std::string>());
-    }
-}
-
-void Text::Save(nlohmann::json& p) const {
-    Graphic::Save(p);
-    p["text"] = text;
-    p["font"] = font;
-    p["fontSize"] = fontSize;
-    p["alignment"] = std::string(ToString(alignment));
-    p["wrap"] = wrap;
-    if (outlineWidth > 0) {
-        p["outlineWidth"] = outlineWidth;
-        p["outlineColor"] = FormatColor(outlineColor);
-    }
+void Text::Properties(PropertyArchive& a) {
+    Graphic::Properties(a);
+    a.Property("text", text);
+    a.Property("font", font);
+    a.Property("fontSize", fontSize);
+    a.Property("wrap", wrap);
+    a.Enum("alignment", alignment, ANCHOR_NAMES);
+    a.OptionalProperty("outlineWidth", outlineWidth, 0.0f);
+    if (a.reading() || outlineWidth > 0) a.Property("outlineColor", outlineColor);
 }
 
 }  // namespace engine

@@ -46,8 +46,7 @@ public:
     Vector2 preferredSize() const;
 
     void Draw(RenderContext& context) const override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(PropertyArchive& archive) override;
 
     // Glyph renders (one per fill or outline surface) since the last ResetStats; tests and
     // benchmarks check that steady frames render none.

@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioClip.h"
@@ -26,6 +25,10 @@
 #include "framework/audio/AudioPlayType.h"
 #include "framework/audio/AudioSourceCell.h"
 #include "framework/res/StepwiseUnload.h"
+
+namespace engine {
+class Node;
+}
 
 namespace quorin {
 

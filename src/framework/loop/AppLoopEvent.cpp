@@ -1,18 +1,21 @@
 #include "framework/loop/AppLoopEvent.h"
 
-#include <exception>
-#include <string>
-
-#include "core/Log.h"
 #include "engine/Node.h"
+#include "engine/Time.h"
+#include "framework/loop/Loom.h"
+#include "framework/loop/TimerExecutor.h"
+#include "framework/pool/NodePoolRoot.h"
 
 namespace quorin {
 namespace {
 
 struct State {
     engine::Ref<AppLoopEvent> instance;
-    CallbackList<> onFrame, onFixedStep, onQuit;
-    CallbackList<bool> onPause, onFocus;
+    CallbackList<> onFrame{"AppLoopEvent.onFrame"};
+    CallbackList<> onFixedStep{"AppLoopEvent.onFixedStep"};
+    CallbackList<> onQuit{"AppLoopEvent.onQuit"};
+    CallbackList<bool> onPause{"AppLoopEvent.onPause"};
+    CallbackList<bool> onFocus{"AppLoopEvent.onFocus"};
 };
 
 State& Get() {
@@ -20,14 +23,8 @@ State& Get() {
     return state;
 }
 
-// A failing callback ends that run of its list; the loop goes on.
-template <class List, class... Args>
-void Run(List& list, Args... args) {
-    try {
-        list.Invoke(args...);
-    } catch (const std::exception& e) {
-        engine::Log::Exception(std::string("[AppLoopEvent] ") + e.what());
-    }
+bool Ticks(const engine::Component* c) {
+    return c && !c->isDestroying() && c->isActiveAndEnabled();
 }
 
 }  // namespace
@@ -43,6 +40,12 @@ AppLoopEvent* AppLoopEvent::Init() {
 
 AppLoopEvent* AppLoopEvent::instance() {
     return Get().instance.get();
+}
+
+bool AppLoopEvent::IsDrivingFrame() {
+    // A hub made during this frame's walk first updates next frame; until then the others tick alone.
+    AppLoopEvent* hub = Get().instance.get();
+    return Ticks(hub) && hub->isStarted();
 }
 
 CallbackList<>& AppLoopEvent::onFrame() {
@@ -62,21 +65,33 @@ CallbackList<>& AppLoopEvent::onQuit() {
 }
 
 void AppLoopEvent::OnApplicationPause(bool isPaused) {
-    Run(Get().onPause, isPaused);
+    Get().onPause.Invoke(isPaused);
 }
 void AppLoopEvent::OnApplicationFocus(bool hasFocus) {
-    Run(Get().onFocus, hasFocus);
+    Get().onFocus.Invoke(hasFocus);
 }
 void AppLoopEvent::OnApplicationQuit() {
-    Run(Get().onQuit);
+    Get().onQuit.Invoke();
+}
+
+void AppLoopEvent::Awake() {
+    // A second hub would relay every frame and fixed step twice.
+    AppLoopEvent* current = Get().instance.get();
+    if (current && current != this) engine::Node::Destroy(node());
 }
 
 void AppLoopEvent::Update() {
-    Run(Get().onFrame);
+    if (Get().instance.get() != this) return;
+    if (TimerExecutor* timers = TimerExecutor::existing(); Ticks(timers))
+        timers->Tick(engine::Time::deltaTime());
+    if (NodePoolRoot* pools = NodePoolRoot::existing(); Ticks(pools)) pools->SampleClock();
+    if (Ticks(Loom::instance())) Loom::Drain();
+    Get().onFrame.Invoke();
 }
 
 void AppLoopEvent::FixedUpdate() {
-    Run(Get().onFixedStep);
+    if (Get().instance.get() != this) return;
+    Get().onFixedStep.Invoke();
 }
 
 void AppLoopEvent::ResetForTests() {

@@ -1,10 +1,17 @@
 #pragma once
 // Relays the engine's frame and fixed-step ticks and the application's pause, focus and quit
 // notifications to callback lists that any code can join. One hub component lives on a node that
-// survives scene changes (Init); its lists are class-wide.
+// survives scene changes (Init); its lists are class-wide. A second hub destroys its own node.
+//
+// While a live hub is active it also runs the framework's other per-frame handlers, in one fixed
+// order whatever the order of their nodes: the timer executor ticks, the pool root samples the pool
+// clock, the main-thread queue drains, then the hub relays the frame. So a timer started from a
+// queued or frame callback first ages in the next frame. Without a hub each of them ticks alone.
 //
 // The application wires its pause, focus and quit events to OnApplicationPause, OnApplicationFocus
 // and OnApplicationQuit.
+
+#include <functional>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
@@ -18,6 +25,8 @@ public:
     // Creates the hub node "AppLoopEvent" once; later calls return the live hub.
     static AppLoopEvent* Init();
     static AppLoopEvent* instance();
+    // Whether a live, active and started hub runs the per-frame handlers this frame.
+    static bool IsDrivingFrame();
 
     static CallbackList<>& onFrame();
     static CallbackList<>& onFixedStep();
@@ -25,23 +34,19 @@ public:
     static CallbackList<bool>& onFocus();  // true: gained focus
     static CallbackList<>& onQuit();
 
-    // Ids from Add* remove the callback again; callbacks run in the order added.
-    static int AddFrame(std::function<void()> fn) { return onFrame().Add(std::move(fn)); }
-    static void RemoveFrame(int id) { onFrame().Remove(id); }
-    static int AddFixedStep(std::function<void()> fn) { return onFixedStep().Add(std::move(fn)); }
-    static void RemoveFixedStep(int id) { onFixedStep().Remove(id); }
-    static int AddPause(std::function<void(bool)> fn) { return onPause().Add(std::move(fn)); }
-    static void RemovePause(int id) { onPause().Remove(id); }
-    static int AddFocus(std::function<void(bool)> fn) { return onFocus().Add(std::move(fn)); }
-    static void RemoveFocus(int id) { onFocus().Remove(id); }
-    static int AddQuit(std::function<void()> fn) { return onQuit().Add(std::move(fn)); }
-    static void RemoveQuit(int id) { onQuit().Remove(id); }
+    // Callbacks run in the order added; each stays while its handle lives.
+    static Connection AddFrame(std::function<void()> fn) { return onFrame().Add(std::move(fn)); }
+    static Connection AddFixedStep(std::function<void()> fn) { return onFixedStep().Add(std::move(fn)); }
+    static Connection AddPause(std::function<void(bool)> fn) { return onPause().Add(std::move(fn)); }
+    static Connection AddFocus(std::function<void(bool)> fn) { return onFocus().Add(std::move(fn)); }
+    static Connection AddQuit(std::function<void()> fn) { return onQuit().Add(std::move(fn)); }
 
     // Entry points for the application's notifications.
     static void OnApplicationPause(bool isPaused);
     static void OnApplicationFocus(bool hasFocus);
     static void OnApplicationQuit();
 
+    void Awake() override;
     void Update() override;
     void FixedUpdate() override;
 

@@ -1,7 +1,8 @@
 #pragma once
 // A small event bus keyed by 16-bit numbers. Each key holds one list of callbacks of one kind:
 // without arguments, or taking one value of a type T. Invoking reaches only lists of exactly the
-// matching kind; a mismatch is ignored. Listeners are removed by the id AddEvent returned.
+// matching kind; a mismatch is ignored. A listener stays while the handle AddEvent returned lives
+// (its Disconnect removes it earlier); each listener runs under its own guard.
 
 #include <cstdint>
 #include <functional>
@@ -20,11 +21,11 @@ class EventManager {
 public:
     // Appends to the key's list, or stores a new list with this listener alone. A key that holds
     // listeners of another kind fails with std::invalid_argument and stays unchanged.
-    static int AddEvent(std::uint16_t key, std::function<void()> listener) {
+    static Connection AddEvent(std::uint16_t key, std::function<void()> listener) {
         return List<void>(key, true)->Add(std::move(listener));
     }
     template <class T>
-    static int AddEvent(std::uint16_t key, std::function<void(T)> listener) {
+    static Connection AddEvent(std::uint16_t key, std::function<void(T)> listener) {
         return List<T>(key, true)->Add(std::move(listener));
     }
 
@@ -36,12 +37,8 @@ public:
         if (auto list = List<T>(key, false)) list->Invoke(value);
     }
 
-    // The key stays, possibly with an empty list.
-    static void RemoveEvent(std::uint16_t key, int listenerId) {
-        auto& map = Listeners();
-        if (auto it = map.find(key); it != map.end()) it->second->Remove(listenerId);
-    }
-    // Removes the key and its whole list.
+    // Removes the key and its whole list (handles of its listeners then do nothing). Removing one
+    // listener is its handle's Disconnect; the key stays, possibly with an empty list.
     static void RemoveEvent(std::uint16_t key) { Listeners().erase(key); }
     static bool HasEvent(std::uint16_t key) { return Listeners().count(key) > 0; }
 
@@ -54,14 +51,12 @@ private:
     struct ListBase {
         explicit ListBase(std::type_index t) : type(t) {}
         virtual ~ListBase() = default;
-        virtual void Remove(int id) = 0;
         std::type_index type;
     };
     template <class T>
     struct Typed final : ListBase {
         Typed() : ListBase(typeid(T)) {}
-        void Remove(int id) override { list.Remove(id); }
-        ListOf<T> list;
+        ListOf<T> list{"EventManager"};
     };
 
     // The key's list of kind T, or nullptr (absent key, or another kind when not creating).

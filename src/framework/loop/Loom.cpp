@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "engine/Node.h"
+#include "framework/loop/AppLoopEvent.h"
 #include "framework/loop/Timer.h"
 
 namespace quorin {
@@ -72,13 +73,16 @@ void Loom::Drain() {
     }
     if (s.temp.empty()) return;
     s.draining = true;
-    try {
-        for (auto& action : s.temp)
-            if (action) action();
-    } catch (const std::exception& e) {
-        engine::Log::Exception(std::string("[Loom] ") + e.what());
-    } catch (...) {
-        engine::Log::Exception("[Loom] unknown failure");
+    // Each callback under its own guard: an ad close queued behind a failing callback still runs.
+    for (auto& action : s.temp) {
+        if (!action) continue;
+        try {
+            action();
+        } catch (const std::exception& e) {
+            engine::Log::Exception(std::string("[Loom] ") + e.what());
+        } catch (...) {
+            engine::Log::Exception("[Loom] unknown failure");
+        }
     }
     s.draining = false;
     s.temp.clear();
@@ -96,6 +100,8 @@ void Loom::Awake() {
 }
 
 void Loom::Update() {
+    // With a hub the queue drains in its frame order, after the timers have ticked.
+    if (this == Get().instance.get() && AppLoopEvent::IsDrivingFrame()) return;
     Drain();
 }
 

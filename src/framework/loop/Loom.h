@@ -25,8 +25,8 @@ public:
     // A callback that, on the main thread, runs action once after delay seconds of timer time.
     static Action DelayAction(Action action, float delay);
 
-    // Runs the callbacks queued before this call, in order, outside the lock. A failing callback
-    // ends this drain (logged); the callbacks after it in the batch are dropped.
+    // Runs the callbacks queued before this call, in order, outside the lock. A failing callback is
+    // logged and the rest of the batch still runs.
     static void Drain();
     // Callbacks waiting for the next drain.
     static int queuedCount();

@@ -143,7 +143,9 @@ Timer* Timer::GetTimer(std::string_view key) {
 
 void Timer::OnUpdate(float deltaTime) {
     if (_isPause) return;
-    if (_delay > 0) {
+    // Once it has fired, every tick ages the timer, also the catch-up ticks after a long frame whose
+    // delay is already due: so the firings get back to the schedule instead of settling late.
+    if (_delay > 0 || _hasFired) {
         _delay -= deltaTime;
         if (_delay > 0) return;
     }
@@ -153,6 +155,7 @@ void Timer::OnUpdate(float deltaTime) {
         ready.fn = nullptr;
         if (isRecycled) return;  // stopped by its own predicate
     }
+    _hasFired = true;
     if (_onStart) {
         Callback start = std::move(_onStart);
         _onStart = nullptr;
@@ -201,6 +204,7 @@ void Timer::Reset() {
     _loopInterval = 0;
     _loopTimes = 0;
     _isPause = false;
+    _hasFired = false;
     _onStart = nullptr;
     _onLoop = nullptr;
     _onComplete = nullptr;

@@ -2,8 +2,9 @@
 // Pooled delayed and repeated work, driven by TimerExecutor once per frame:
 //   Timer::Pop()->Delay(1)->Loop(3, 0.5f)->Action(f)->CompletionAction(g)->Execute();
 // A timer fires its loop action at most once per frame; the overshoot of a frame stays in the
-// delay, so firings keep to the schedule. A keyed timer replaces a running timer with the same key.
-// Time is the engine's scaled frame delta times Timer::timeScale.
+// delay and every later tick still subtracts its time, so after a long frame the late firings
+// follow one per frame until the schedule is met again. A keyed timer replaces a running timer with the same
+// key. Time is the engine's scaled frame delta times Timer::timeScale.
 
 #include <functional>
 #include <string>
@@ -82,6 +83,7 @@ private:
     float _loopInterval = 0;  // seconds added after each firing but the last
     int _loopTimes = 0;
     bool _isPause = false;
+    bool _hasFired = false;  // from the first firing on, every tick subtracts its frame's time
     Callback _onStart;
     Callback _onLoop;
     Callback _onComplete;

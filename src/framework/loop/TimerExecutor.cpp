@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "engine/Time.h"
+#include "framework/loop/AppLoopEvent.h"
 #include "framework/loop/Timer.h"
 
 namespace quorin {
@@ -83,6 +84,8 @@ void TimerExecutor::Tick(float deltaTime) {
 }
 
 void TimerExecutor::Update() {
+    // With a hub the timers tick in its frame order, before the main-thread queue drains.
+    if (AppLoopEvent::IsDrivingFrame()) return;
     Tick(engine::Time::deltaTime());
 }
 

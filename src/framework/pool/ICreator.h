@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "engine/Node.h"
 #include "engine/Object.h"
+#include "framework/pool/NodeOps.h"
 #include "framework/pool/TypeName.h"
 
 namespace quorin {
@@ -45,7 +45,7 @@ private:
             };
         } else if constexpr (kIsSceneItem<T>) {
             // A scene item without template: a new node named after the class.
-            return [] { return engine::Node::Create(ShortTypeName<T>())->template AddComponent<T>(); };
+            return [] { return AddToNewNode<T>(ShortTypeName<T>()); };
         } else {
             return [] { return std::make_unique<T>(); };
         }

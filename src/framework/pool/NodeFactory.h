@@ -7,7 +7,9 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/Node.h"
+namespace engine {
+class Node;
+}
 
 namespace quorin {
 

@@ -29,8 +29,12 @@ void NodePoolRoot::ClearAllPool() {
     }
 }
 
-void NodePoolRoot::Update() {
+void NodePoolRoot::SampleClock() {
     _time = engine::Time::time();
+}
+
+void NodePoolRoot::Update() {
+    SampleClock();
 }
 
 }  // namespace quorin

@@ -28,6 +28,9 @@ public:
     void ClearAllPool();
     const std::vector<IPool<>*>& pools() const { return _pools; }
 
+    // Takes this frame's scaled game time as the pool clock (the app-loop hub calls it in its place
+    // in the frame order; Update takes it too, for runs without a hub).
+    void SampleClock();
     void Update() override;
 
 private:

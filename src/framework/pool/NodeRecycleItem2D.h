@@ -2,8 +2,11 @@
 // A pooled scene item laid out by its rectangle transform. Every engine node carries a rectangle
 // transform, so uiRect is the item's node.
 
-#include "engine/Node.h"
 #include "framework/pool/NodeRecycleItem.h"
+
+namespace engine {
+class Node;
+}
 
 namespace quorin {
 

@@ -7,10 +7,10 @@
 
 #include <atomic>
 
-#include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "framework/pool/ISingleton.h"
+#include "framework/pool/NodeOps.h"
 #include "framework/pool/TypeName.h"
 
 namespace quorin {
@@ -38,8 +38,7 @@ public:
             ~Release() { Lock().store(0); }
         } release;
         if (!Slot()) {
-            engine::Node* node = engine::Node::Create(FullTypeName<T>());
-            T* created = node->AddComponent<T>();
+            T* created = AddToNewNode<T>(FullTypeName<T>());
             Slot() = created;
             created->DoInit();
         }
@@ -51,7 +50,7 @@ public:
     void DoInit() {
         if (_isInited) return;
         _isInited = true;
-        if (isDontDestroy() && node()) node()->dontDestroyOnLoad = true;
+        if (isDontDestroy()) KeepAcrossScenes(*this);
         OnInit();
     }
 
@@ -59,7 +58,7 @@ public:
     void Dispose() override {
         if (Slot().get() != this) return;
         Slot().reset();
-        engine::Node::Destroy(node());
+        DestroyNodeOf(*this);
     }
 
     // Creation hook.
@@ -69,7 +68,7 @@ public:
             Slot() = self;
             DoInit();
         } else if (Slot().get() != self) {
-            engine::Node::Destroy(node());
+            DestroyNodeOf(*this);
         }
     }
     // Destruction hook.

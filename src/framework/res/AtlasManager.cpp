@@ -17,12 +17,16 @@ AtlasState& State() {
     return state;
 }
 
+constexpr char KEY_SEPARATOR = '\0';
+
 }  // namespace
 
 AtlasManager::SpritePtr AtlasManager::GetSprite(std::string_view path, std::string_view sprName) {
     std::string atlasPath = std::string(engine::SpriteAtlas::FOLDER) + std::string(path);
     try {
-        std::string key = atlasPath + std::string(sprName);
+        if (path.find(KEY_SEPARATOR) != std::string_view::npos)
+            throw std::invalid_argument("an atlas path cannot hold a NUL");
+        std::string key = SpriteKey(atlasPath, sprName);
         AtlasState& s = State();
         if (auto it = s.spriteDic.find(key); it != s.spriteDic.end()) return it->second;
         if (!s.atlasDic.contains(atlasPath)) LoadAtlas(atlasPath);
@@ -72,7 +76,8 @@ std::unique_ptr<AtlasManager::UnloadRoutine> AtlasManager::AsyncUnloadAllAtlas()
         if (it == s.atlasDic.end()) return false;
         engine::SpriteAtlas::Unload(path);
         s.atlasDic.erase(it);
-        std::erase_if(s.spriteDic, [&](const auto& entry) { return entry.first.starts_with(path); });
+        const std::string prefix = SpriteKey(path, {});
+        std::erase_if(s.spriteDic, [&](const auto& entry) { return entry.first.starts_with(prefix); });
         return true;
     });
 }
@@ -81,8 +86,16 @@ bool AtlasManager::IsAtlasCached(std::string_view path) {
     return State().atlasDic.contains(path);
 }
 
-bool AtlasManager::IsSpriteCached(std::string_view key) {
-    return State().spriteDic.contains(key);
+std::string AtlasManager::SpriteKey(std::string_view atlasPath, std::string_view sprName) {
+    std::string key;
+    key.reserve(atlasPath.size() + 1 + sprName.size());
+    key.append(atlasPath).push_back(KEY_SEPARATOR);
+    key.append(sprName);
+    return key;
+}
+
+bool AtlasManager::IsSpriteCached(std::string_view atlasPath, std::string_view sprName) {
+    return State().spriteDic.contains(SpriteKey(atlasPath, sprName));
 }
 
 std::size_t AtlasManager::atlasCount() {

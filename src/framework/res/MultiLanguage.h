@@ -16,8 +16,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 };
 
 // Registers the components of the resource helpers (MultiLanguage) with the component registry.

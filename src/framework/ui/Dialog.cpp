@@ -1,8 +1,7 @@
 #include "framework/ui/Dialog.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -124,56 +123,46 @@ bool Dialog::IsOpened() const {
 }
 
 Dialog* Dialog::SetOnOpen(Action action) {
-    _onOpened.Add(std::move(action));
+    _onOpened.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnOpend(DialogAction action) {
-    _onDialogOpened.Add(std::move(action));
+    _onDialogOpened.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnClose(Action action) {
-    _onClose.Add(std::move(action));
+    _onClose.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnClose(DialogAction action) {
-    _onDialogClose.Add(std::move(action));
+    _onDialogClose.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnDisable(Action action) {
-    _onDisable.Add(std::move(action));
+    _onDisable.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnDisable(DialogAction action) {
-    _onDialogDisable.Add(std::move(action));
+    _onDialogDisable.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnDestroy(Action action) {
-    _onDestroy.Add(std::move(action));
+    _onDestroy.Append(std::move(action));
     return this;
 }
 Dialog* Dialog::SetOnDestroy(DialogAction action) {
-    _onDialogDestroy.Add(std::move(action));
+    _onDialogDestroy.Append(std::move(action));
     return this;
 }
 
-void Dialog::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    isDestroyOnClose = p.value("isDestroyOnClose", isDestroyOnClose);
-    isUnloadTemplateOnShow = p.value("isUnloadTemplateOnShow", isUnloadTemplateOnShow);
-    isPlayOpenSound = p.value("isPlayOpenSound", isPlayOpenSound);
-    isPlayCloseSound = p.value("isPlayCloseSound", isPlayCloseSound);
-    isPlayOpenAnimation = p.value("isPlayOpenAnimation", isPlayOpenAnimation);
-    isPlayCloseAnimation = p.value("isPlayCloseAnimation", isPlayCloseAnimation);
-}
-
-void Dialog::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["isDestroyOnClose"] = isDestroyOnClose;
-    p["isUnloadTemplateOnShow"] = isUnloadTemplateOnShow;
-    p["isPlayOpenSound"] = isPlayOpenSound;
-    p["isPlayCloseSound"] = isPlayCloseSound;
-    p["isPlayOpenAnimation"] = isPlayOpenAnimation;
-    p["isPlayCloseAnimation"] = isPlayCloseAnimation;
+void Dialog::Properties(engine::PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("isDestroyOnClose", isDestroyOnClose);
+    a.Property("isUnloadTemplateOnShow", isUnloadTemplateOnShow);
+    a.Property("isPlayOpenSound", isPlayOpenSound);
+    a.Property("isPlayCloseSound", isPlayCloseSound);
+    a.Property("isPlayOpenAnimation", isPlayOpenAnimation);
+    a.Property("isPlayCloseAnimation", isPlayCloseAnimation);
 }
 
 const char* ToString(Dialog::DialogStatus status) {

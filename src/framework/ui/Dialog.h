@@ -85,8 +85,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& archive) override;
 
 protected:
     virtual void PlayOpenSound() {}
@@ -110,14 +109,16 @@ private:
     engine::TweenHandle _openAnimation;
     engine::TweenHandle _closeAnimation;
 
-    CallbackList<Dialog*> _onDialogOpened;
-    CallbackList<Dialog*> _onDialogClose;
-    CallbackList<Dialog*> _onDialogDisable;
-    CallbackList<Dialog*> _onDialogDestroy;
-    CallbackList<> _onOpened;
-    CallbackList<> _onClose;
-    CallbackList<> _onDisable;
-    CallbackList<> _onDestroy;
+    // Each callback runs under its own guard, so a failing one never leaves an open or a close
+    // half-way.
+    CallbackList<Dialog*> _onDialogOpened{"Dialog.onDialogOpened"};
+    CallbackList<Dialog*> _onDialogClose{"Dialog.onDialogClose"};
+    CallbackList<Dialog*> _onDialogDisable{"Dialog.onDialogDisable"};
+    CallbackList<Dialog*> _onDialogDestroy{"Dialog.onDialogDestroy"};
+    CallbackList<> _onOpened{"Dialog.onOpened"};
+    CallbackList<> _onClose{"Dialog.onClose"};
+    CallbackList<> _onDisable{"Dialog.onDisable"};
+    CallbackList<> _onDestroy{"Dialog.onDestroy"};
 };
 
 const char* ToString(Dialog::DialogStatus status);

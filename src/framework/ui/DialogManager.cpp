@@ -27,9 +27,8 @@ struct TemplateEntry {
 };
 
 struct ManagerState {
-    std::vector<std::pair<int, DialogManager::DialogCallback>> onDialogOpen;
-    std::vector<std::pair<int, DialogManager::DialogCallback>> onDialogClose;
-    int nextCallbackId = 1;
+    CallbackList<Dialog*> onDialogOpen{"DialogManager.onDialogOpen"};
+    CallbackList<Dialog*> onDialogClose{"DialogManager.onDialogClose"};
     std::vector<TemplateEntry> dialogTemplates;  // in the order first recorded
     std::vector<CacheEntry> showCache;           // in the order first cached
 };
@@ -109,12 +108,10 @@ Dialog* DialogManager::Open(std::string_view name) {
     dialog->node()->SetActive(true);
     if (!IsLive(ref.get())) return nullptr;
 
-    auto opened = s.onDialogOpen;  // callbacks may add or remove callbacks
-    for (auto& [id, callback] : opened)
-        if (callback && IsLive(ref.get())) callback(dialog);
+    s.onDialogOpen.Invoke(dialog);
     if (!IsLive(ref.get())) return nullptr;
-    for (auto& [id, callback] : s.onDialogClose)
-        dialog->_onDialogClose.Add(callback);
+    s.onDialogClose.ForEach(
+        [dialog](const DialogCallback& callback) { dialog->_onDialogClose.Append(callback); });
     if (dialog->isUnloadTemplateOnShow) UnloadTemplate(name);
     return dialog;
 }
@@ -136,7 +133,7 @@ void DialogManager::InitDialog(Dialog* dialog, std::string_view name) {
     canvas->overrideSorting = true;
     canvas->sortingOrder = dialog->GetCanvasOrder();
 
-    dialog->_onDialogDestroy.Add([](Dialog* gone) {
+    dialog->_onDialogDestroy.Append([](Dialog* gone) {
         // Only this instance's entry: a newer instance may already be cached under the name.
         if (ManagerState* s = Existing())
             std::erase_if(s->showCache, [gone](const CacheEntry& e) { return e.dialog.get() == gone; });
@@ -241,26 +238,15 @@ void DialogManager::ExportCurrntMessage() {
         if (!e.source) Log::W(TAG, "ExportCurrntMessage " + e.name + " is null");
 }
 
-int DialogManager::AddOnDialogOpen(DialogCallback callback) {
-    ManagerState& s = State();
-    int id = s.nextCallbackId++;
-    s.onDialogOpen.emplace_back(id, std::move(callback));
-    return id;
+Connection DialogManager::AddOnDialogOpen(DialogCallback callback) {
+    // A callback that destroyed the dialog ends the list for it: the later ones see no dead dialog.
+    return State().onDialogOpen.Add([callback = std::move(callback)](Dialog* dialog) {
+        if (callback && IsLive(dialog)) callback(dialog);
+    });
 }
 
-void DialogManager::RemoveOnDialogOpen(int id) {
-    std::erase_if(State().onDialogOpen, [id](const auto& e) { return e.first == id; });
-}
-
-int DialogManager::AddOnDialogClose(DialogCallback callback) {
-    ManagerState& s = State();
-    int id = s.nextCallbackId++;
-    s.onDialogClose.emplace_back(id, std::move(callback));
-    return id;
-}
-
-void DialogManager::RemoveOnDialogClose(int id) {
-    std::erase_if(State().onDialogClose, [id](const auto& e) { return e.first == id; });
+Connection DialogManager::AddOnDialogClose(DialogCallback callback) {
+    return State().onDialogClose.Add(std::move(callback));
 }
 
 std::vector<std::string> DialogManager::CachedNames() {

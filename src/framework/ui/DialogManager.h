@@ -111,11 +111,10 @@ public:
     static void ExportCurrntMessage();
 
     // The global lists: onDialogOpen runs after every Open; onDialogClose is appended to each
-    // opened dialog's close list (taking the dialog). The ids remove the callbacks again.
-    static int AddOnDialogOpen(DialogCallback callback);
-    static void RemoveOnDialogOpen(int id);
-    static int AddOnDialogClose(DialogCallback callback);
-    static void RemoveOnDialogClose(int id);
+    // opened dialog's close list (taking the dialog). A callback stays while its handle lives;
+    // dialogs opened meanwhile keep the close callbacks they were given for that showing.
+    static Connection AddOnDialogOpen(DialogCallback callback);
+    static Connection AddOnDialogClose(DialogCallback callback);
 
     // Names of the cached instances in the order they were first cached.
     static std::vector<std::string> CachedNames();

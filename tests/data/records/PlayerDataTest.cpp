@@ -7,9 +7,11 @@
 #include <cctype>
 
 #include "data/serialization/SerializeUtil.h"
+#include "engine/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/Framework.h"
 #include "framework/loop/AppLoopEvent.h"
+#include "framework/loop/Timer.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -87,9 +89,21 @@ TEST_F(PlayerDataTest, UnreadableRecordIsReplacedAndItsTextKeptAside) {
     store().SetString("PDI_SettingInfo", good);
     EXPECT_EQ(PlayerData::countInfo().launchTime, 0);
     EXPECT_EQ(log.CountContaining("[PlayerDataInfo] [Load] error: key:PDI_CountInfo, "), 1);
-    EXPECT_EQ(store().GetString(PlayerDataInfo::KeyAside("PDI_CountInfo")), "not an object graph!");
+    auto aside = PlayerDataInfo::AsideKeys(store(), "PDI_CountInfo");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(aside[0].starts_with("PDI_CountInfo.bad.")) << aside[0];
+    EXPECT_EQ(store().GetString(aside[0]), "not an object graph!");
     EXPECT_NE(store().GetString("PDI_CountInfo"), "not an object graph!") << "a fresh record was written";
-    EXPECT_FALSE(store().HasKey(PlayerDataInfo::KeyAside("PDI_SettingInfo")));
+    EXPECT_TRUE(PlayerDataInfo::AsideKeys(store(), "PDI_SettingInfo").empty());
+
+    // A second unreadable text, in the same second, keeps the first copy.
+    store().SetString("PDI_CountInfo", "second damage");
+    PlayerData::Reset();
+    PlayerData::countInfo();
+    aside = PlayerDataInfo::AsideKeys(store(), "PDI_CountInfo");
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(store().GetString(aside[0]), "not an object graph!");
+    EXPECT_EQ(store().GetString(aside[1]), "second damage");
 }
 
 TEST_F(PlayerDataTest, CountInfoAutoSavesAfterFiveSecondsThenEveryMinute) {
@@ -137,12 +151,41 @@ TEST_F(PlayerDataTest, PauseFocusAndQuitSaveEveryRecord) {
     }
 }
 
+TEST_F(PlayerDataTest, FirstUseBeforeASceneStillSavesAndStartsTheTimerOnceOneExists) {
+    engine::Scene* scene = engine::Scene::Active();
+    engine::Scene::SetActive(nullptr);  // as in a start-up that reads the records before its scene
+    PlayerData::settingInfo().isMusicOff = true;
+    EXPECT_EQ(log.CountContaining("[PlayerData] no scene to run the auto-save timer yet"), 1);
+    quorin::AppLoopEvent::OnApplicationQuit();
+    SettingInfo stored;
+    ASSERT_TRUE(
+        SerializeUtil::DeserializeInto(std::string_view(store().GetString("PDI_SettingInfo")), true, stored));
+    EXPECT_TRUE(stored.isMusicOff) << "the quit save was registered";
+    EXPECT_EQ(store().PendingCount(), 0u);
+
+    engine::Scene::SetActive(scene);
+    quorin::Framework::Init();
+    Frame();
+    ASSERT_NE(quorin::Timer::GetTimer("PlayerData.AutoSave"), nullptr) << "started with the first frame";
+    PlayerData::countInfo().launchTime = 7;
+    Advance(5.1);
+    EXPECT_EQ(StoredCount().launchTime, 7);
+
+    // Stopped from elsewhere, the timer comes back at the next frame, and the log says so.
+    quorin::Timer::Stop("PlayerData.AutoSave");
+    Frame();
+    EXPECT_NE(quorin::Timer::GetTimer("PlayerData.AutoSave"), nullptr);
+    EXPECT_TRUE(log.Contains("[PlayerData] the auto-save timer was stopped; it starts again"));
+}
+
 TEST_F(PlayerDataTest, ClearReplacesTheRecordEverywhere) {
-    PlayerData::countInfo().historyMaxScore = 900;
+    CountInfo& held = PlayerData::countInfo();  // taken before the clear, as a screen would
+    held.historyMaxScore = 900;
     PlayerData::SaveAll();
     PlayerData::Clear<CountInfo>();
-    EXPECT_EQ(PlayerData::countInfo().historyMaxScore, 0);
-    EXPECT_EQ(PlayerData::allInfos()[0], &PlayerData::countInfo());
+    EXPECT_EQ(&PlayerData::countInfo(), &held);
+    EXPECT_EQ(held.historyMaxScore, 0);
+    EXPECT_EQ(PlayerData::allInfos()[0], &held);
     EXPECT_EQ(StoredCount().historyMaxScore, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -214,6 +215,8 @@ TEST_F(HttpClientTest, RequestsWithoutAnAnswerCompleteWithStatusZeroAndAnError) 
         {"bad address", "http://exa mple.invalid/", 10, ""},
         {"scheme not allowed", "ftp://127.0.0.1/", 10, ""},
         {"missing file", "file:///no/such/file.txt", 10, ""},
+        {"address longer than libcurl takes", "http://127.0.0.1/" + std::string(9'000'000, 'a'), 10,
+         "CURLOPT_URL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +262,54 @@ TEST_F(HttpClientTest, FileAddressReadsTheFileWithStatus200) {
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.bytes, content);
+
+    std::ofstream(dir.path() / "a b%.txt") << "spaced";
+    request.url = "file://localhost" + (dir.path() / "a%20b%25.txt").string();
+    r = _client.SendAndWait(request);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(AsString(r.bytes), "spaced");
+}
+
+TEST_F(HttpClientTest, FileAddressesThatAreNoRegularFileWithinTheLimitFailAtOnce) {
+    testsupport::TempDir dir;
+    std::string fifo = (dir.path() / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes: an open that blocks never returns
+    std::ofstream(dir.path() / "big.txt") << "four";
+    struct Case {
+        const char* name;
+        std::string url;
+        std::size_t maxBytes;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"fifo", "file://" + fifo, HttpRequest::DEFAULT_MAX_BYTES, "Not a regular file"},
+        {"device", "file:///dev/zero", HttpRequest::DEFAULT_MAX_BYTES, "Not a regular file"},
+        {"folder", "file://" + dir.path().string(), HttpRequest::DEFAULT_MAX_BYTES, "Not a regular file"},
+        {"too large", "file://" + (dir.path() / "big.txt").string(), 3, "larger than 3 bytes"},
+        {"other host", "file://example.invalid/etc/hostname", HttpRequest::DEFAULT_MAX_BYTES, "Not a local"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest request;
+        request.url = c.url;
+        request.maxBytes = c.maxBytes;
+        auto start = std::chrono::steady_clock::now();
+        HttpResponse r = _client.SendAndWait(request);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.bytes.empty());
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+    }
+}
+
+TEST_F(HttpClientTest, RequestWithoutATimeOutOfItsOwnEndsAtTheClientsDefault) {
+    _client.SetDefaultTimeouts(0.2, 0.3);
+    auto start = std::chrono::steady_clock::now();
+    HttpResponse r = Fetch("/slow", 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+    EXPECT_THROW(_client.SetDefaultTimeouts(0, 1), std::invalid_argument);
 }
 
 TEST_F(HttpClientTest, PostSendsFieldsInOrderUrlEncodedOrMultipart) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/Layers.h"
@@ -16,6 +18,16 @@
 using namespace engine;
 
 namespace {
+
+// Ten stacked floors with screws and a deadline, named as a game names them.
+StackedLayerPlan BoardLayers() {
+    StackedLayerPlan plan;
+    for (int i = 1; i <= 10; ++i)
+        plan.stacked.push_back("f" + std::to_string(i));
+    plan.probe = "Screw";
+    plan.limit = "Deadline";
+    return plan;
+}
 
 class TriggerCounter : public Component, public ITriggerHandler2D {
     TORQLY_COMPONENT(TriggerCounter)
@@ -99,12 +111,13 @@ TEST_F(Physics2DTest, LoosePaneFallsThroughTriggerWhichReportsItOnce) {
 }
 
 TEST_F(Physics2DTest, FloorLayersMeetOnlyThemselves) {
-    Physics2D::SetupFloorLayers();
+    Physics2D::SetupStackedLayers(BoardLayers());
     const int f1 = Layers::NameToLayer("f1"), f2 = Layers::NameToLayer("f2"),
-              screw = Layers::NameToLayer(Physics2D::SCREW_LAYER),
-              deadline = Layers::NameToLayer(Physics2D::DEADLINE_LAYER);
-    ASSERT_EQ(f1, Physics2D::FIRST_FLOOR_LAYER);
-    EXPECT_EQ(Layers::NameToLayer("f10"), Physics2D::FIRST_FLOOR_LAYER + 9);
+              screw = Layers::NameToLayer("Screw"), deadline = Layers::NameToLayer("Deadline");
+    ASSERT_EQ(f1, 8);
+    EXPECT_EQ(Layers::NameToLayer("f10"), 17);
+    EXPECT_EQ(screw, 18);
+    EXPECT_EQ(deadline, 19);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(f1, f2));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(f1, f1));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(screw, f2));
@@ -133,13 +146,34 @@ TEST_F(Physics2DTest, FloorLayersMeetOnlyThemselves) {
     }
 }
 
+TEST_F(Physics2DTest, StackedLayerPlanMustNameEveryLayerAndFit) {
+    struct Case {
+        const char* what;
+        void (*spoil)(StackedLayerPlan&);
+    };
+    for (Case c : {Case{"no stacked layer", [](StackedLayerPlan& p) { p.stacked.clear(); }},
+                   Case{"past layer 31", [](StackedLayerPlan& p) { p.firstLayer = 23; }},
+                   Case{"negative first layer", [](StackedLayerPlan& p) { p.firstLayer = -1; }},
+                   Case{"unnamed floor", [](StackedLayerPlan& p) { p.stacked[3].clear(); }},
+                   Case{"unnamed probe", [](StackedLayerPlan& p) { p.probe.clear(); }}}) {
+        SCOPED_TRACE(c.what);
+        StackedLayerPlan plan = BoardLayers();
+        c.spoil(plan);
+        EXPECT_THROW(Physics2D::SetupStackedLayers(plan), std::invalid_argument);
+    }
+    StackedLayerPlan last = BoardLayers();
+    last.firstLayer = 20;  // the limit lands on layer 31
+    Physics2D::SetupStackedLayers(last);
+    EXPECT_EQ(Layers::NameToLayer("Deadline"), 31);
+}
+
 TEST_F(Physics2DTest, TouchingFollowsThePaneOverAScrew) {
-    Physics2D::SetupFloorLayers();
+    Physics2D::SetupStackedLayers(BoardLayers());
     Node* pane = Pane("Pane", {0, 0});
     pane->SetLayer(Layers::NameToLayer("f1"));
     Body(pane)->SetGravityScale(0);
     Node* screw = Screw("Screw", {60, 20});
-    screw->SetLayer(Layers::NameToLayer(Physics2D::SCREW_LAYER));
+    screw->SetLayer(Layers::NameToLayer("Screw"));
     Frame();
     EXPECT_TRUE(Physics2D::IsTouching(*Col(screw), *Col(pane)));
     EXPECT_TRUE(Col(pane)->IsTouching(*Col(screw)));
@@ -161,7 +195,7 @@ TEST_F(Physics2DTest, TouchingFollowsThePaneOverAScrew) {
 }
 
 TEST_F(Physics2DTest, OverlapCircleReturnsEveryColliderUnderThePoint) {
-    Physics2D::SetupFloorLayers();
+    Physics2D::SetupStackedLayers(BoardLayers());
     Node* paneA = Pane("A", {0, 0});
     paneA->SetLayer(Layers::NameToLayer("f2"));
     Node* paneB = Pane("B", {50, 30});

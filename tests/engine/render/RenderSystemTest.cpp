@@ -4,8 +4,8 @@
 
 #include "engine/Application.h"
 #include "engine/render/EventPump.h"
-#include "engine/render/RenderTestFixture.h"
 #include "engine/render/Window.h"
+#include "support/RenderFixture.h"
 #include "support/TempDir.h"
 
 namespace rendertest {
@@ -85,8 +85,15 @@ TEST_F(RenderSystemTest, ScreenshotWritesTheLastFrameAsPng) {
     SDL_GetRGBA(reinterpret_cast<std::uint32_t*>(row)[50], png->surface()->format, &r, &g, &b, &a);
     EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({0, 255, 0, 255}));
 
-    EXPECT_FALSE(render->SaveScreenshot(dir.path() / "missing-folder" / "shot.png"));
-    EXPECT_TRUE(log.Contains("missing-folder"));
+    // A write that fails part-way (a full disk) is a failure too, with no "written" line.
+    for (std::filesystem::path bad :
+         {dir.path() / "missing-folder" / "shot.png", std::filesystem::path("/dev/full")}) {
+        SCOPED_TRACE(bad.string());
+        log.Clear();
+        EXPECT_FALSE(render->SaveScreenshot(bad));
+        EXPECT_TRUE(log.Contains("cannot write " + bad.string()));
+        EXPECT_FALSE(log.Contains("written"));
+    }
 }
 
 class NoRendererTest : public RenderFixture {

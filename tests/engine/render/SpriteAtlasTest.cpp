@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/RenderTestFixture.h"
+#include "support/RenderFixture.h"
 #include "support/TempDir.h"
 
 namespace rendertest {

@@ -226,4 +226,24 @@ TEST(KeyValueStoreTest, StoreThatCouldNotOpenKeepsWritesInMemoryAndFailsFlush) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);  // the refused open, the failed flush
 }
 
+TEST(KeyValueStoreTest, FolderItCannotOpenIsNamedWithTheReason) {
+    testsupport::TempDir dir;
+    fs::path deep = dir.path();
+    while (deep.string().size() < 700)
+        deep /= std::string(60, 'd');
+    fs::create_directories(dir.path() / "taken" / "store.sqlite");  // a folder where the file belongs
+    struct Case {
+        fs::path folder;
+        const char* reason;
+    };
+    for (const Case& c : {Case{deep, "too long"}, Case{dir.path() / "taken", "directory"}}) {
+        SCOPED_TRACE(c.folder.string());
+        engine::LogCapture log;
+        KeyValueStore store(c.folder.string());
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_NE(store.LastError().find(c.folder.string()), std::string::npos) << store.LastError();
+        EXPECT_NE(store.LastError().find(c.reason), std::string::npos) << store.LastError();
+    }
+}
+
 }  // namespace

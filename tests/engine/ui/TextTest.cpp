@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/render/RenderTestFixture.h"
+#include "support/RenderFixture.h"
 
 namespace rendertest {
 namespace {

@@ -10,6 +10,8 @@
 #include "framework/FrameworkFixture.h"
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/loop/EventManager.h"
+#include "framework/loop/Timer.h"
+#include "framework/loop/TimerExecutor.h"
 
 using quorin::Loom;
 
@@ -52,18 +54,17 @@ TEST_F(LoomTest, ACallbackQueuedByACallbackWaitsOneFrame) {
     EXPECT_EQ(frames[1], frames[0] + 1);
 }
 
-TEST_F(LoomTest, AFailingCallbackStopsOnlyThatDrain) {
+TEST_F(LoomTest, AFailingCallbackIsLoggedAndTheRestOfTheBatchStillRuns) {
     std::vector<int> ran;
     Loom::QueueOnMainThread([&] { ran.push_back(1); });
     Loom::QueueOnMainThread([] { throw std::runtime_error("bad callback"); });
-    Loom::QueueOnMainThread([&] { ran.push_back(3); });
-    Frame();
-    EXPECT_EQ(ran, (std::vector<int>{1}));
-    EXPECT_EQ(log.Count(engine::LogLevel::Exception), 1);
-    EXPECT_TRUE(log.Contains("bad callback"));
+    Loom::QueueOnMainThread([] { throw 42; });  // not even an exception class
     Loom::QueueOnMainThread([&] { ran.push_back(4); });
     Frame();
-    EXPECT_EQ(ran, (std::vector<int>{1, 4})) << "the rest of the failed batch is dropped";
+    EXPECT_EQ(ran, (std::vector<int>{1, 4}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Exception), 2);
+    EXPECT_TRUE(log.Contains("[Loom] bad callback"));
+    EXPECT_EQ(Loom::queuedCount(), 0);
 }
 
 TEST_F(LoomTest, DelayedCallbacksRunOnceOnTheTimers) {
@@ -81,6 +82,48 @@ TEST_F(LoomTest, DelayedCallbacksRunOnceOnTheTimers) {
     EXPECT_EQ(late, 1);
 }
 
+TEST_F(LoomTest, TimersTickBeforeTheQueueDrainsAndTheFrameIsRelayed) {
+    using quorin::AppLoopEvent;
+    using quorin::Timer;
+    quorin::TimerExecutor::instance();  // running, and behind both hubs in the scene
+    auto frameNow = [] { return engine::Time::frameCount(); };
+    enum class From { Queue, FrameListener };
+    for (From from : {From::Queue, From::FrameListener}) {
+        SCOPED_TRACE(from == From::Queue ? "queue" : "frame listener");
+        int startedAt = 0;
+        std::vector<int> firedAt;
+        auto start = [&] {
+            startedAt = frameNow();
+            Timer::Pop()->Action([&] { firedAt.push_back(frameNow()); })->Execute();
+            Timer::Pop()->Delay(0.03f)->Action([&] { firedAt.push_back(frameNow()); })->Execute();
+        };
+        quorin::Connection listener;
+        if (from == From::Queue) {
+            Loom::QueueOnMainThread(start);
+        } else {
+            listener = AppLoopEvent::AddFrame([&] {
+                if (startedAt == 0) start();
+            });
+        }
+        for (int i = 0; i < 4; ++i)
+            Frame(0.02);
+        EXPECT_EQ(firedAt, (std::vector<int>{startedAt + 1, startedAt + 2}))
+            << "no ageing in the start frame";
+    }
+
+    // A timer's action that queues work sees it run in the same frame.
+    int queuedAt = 0, ranAt = 0;
+    Timer::Pop()
+        ->Action([&] {
+            queuedAt = frameNow();
+            Loom::QueueOnMainThread([&] { ranAt = frameNow(); });
+        })
+        ->Execute();
+    Frame();
+    EXPECT_NE(queuedAt, 0);
+    EXPECT_EQ(ranAt, queuedAt);
+}
+
 TEST_F(LoomTest, ASecondLoomDestroysItsOwnNode) {
     engine::Node* extra = engine::Node::Create("extra");
     extra->AddComponent<Loom>();
@@ -96,16 +139,18 @@ TEST_F(LoomTest, AppLoopEventRelaysFrameFixedPauseFocusAndQuit) {
     using quorin::AppLoopEvent;
     int frames = 0, fixed = 0, quits = 0;
     std::vector<bool> pauses, focus;
-    int frameId = AppLoopEvent::AddFrame([&] { ++frames; });
-    AppLoopEvent::AddFixedStep([&] { ++fixed; });
-    AppLoopEvent::AddPause([&](bool p) { pauses.push_back(p); });
-    AppLoopEvent::AddFocus([&](bool f) { focus.push_back(f); });
-    AppLoopEvent::AddQuit([&] { ++quits; });
+    quorin::Connection frame = AppLoopEvent::AddFrame([&] { ++frames; });
+    auto fixedStep = AppLoopEvent::AddFixedStep([&] { ++fixed; });
+    auto pause = AppLoopEvent::AddPause([&](bool p) { pauses.push_back(p); });
+    auto focusStep = AppLoopEvent::AddFocus([&](bool f) { focus.push_back(f); });
+    auto quit = AppLoopEvent::AddQuit([&] { ++quits; });
     Frame(0.1);
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(fixed, 5);
-    AppLoopEvent::RemoveFrame(frameId);
-    AppLoopEvent::RemoveFrame(999);
+    EXPECT_TRUE(frame.connected());
+    frame.Disconnect();
+    EXPECT_FALSE(frame.connected());
+    frame.Disconnect();  // already gone: nothing
     Frame();
     EXPECT_EQ(frames, 1);
     AppLoopEvent::OnApplicationPause(true);
@@ -118,51 +163,110 @@ TEST_F(LoomTest, AppLoopEventRelaysFrameFixedPauseFocusAndQuit) {
     EXPECT_EQ(AppLoopEvent::instance()->node()->name, "AppLoopEvent");
 }
 
+TEST_F(LoomTest, AThrowingListenerNeverSilencesTheOthers) {
+    using quorin::AppLoopEvent;
+    int saved = 0;
+    auto bad = AppLoopEvent::AddQuit([] { throw std::runtime_error("listener failed"); });
+    auto odd = AppLoopEvent::AddQuit([] { throw 7; });
+    auto save = AppLoopEvent::AddQuit([&] { ++saved; });
+    auto badPause = AppLoopEvent::AddPause([](bool) { throw std::logic_error("pause failed"); });
+    auto savePause = AppLoopEvent::AddPause([&](bool) { ++saved; });
+    AppLoopEvent::OnApplicationQuit();
+    AppLoopEvent::OnApplicationPause(true);
+    EXPECT_EQ(saved, 2);
+    EXPECT_TRUE(log.Contains("[AppLoopEvent.onQuit] a callback failed: listener failed"));
+    EXPECT_TRUE(log.Contains("[AppLoopEvent.onQuit] a callback failed: unknown failure"));
+    EXPECT_TRUE(log.Contains("[AppLoopEvent.onPause] a callback failed: pause failed"));
+}
+
+TEST_F(LoomTest, ASecondAppLoopHubDestroysItselfAndRelaysNothing) {
+    using quorin::AppLoopEvent;
+    int frames = 0, fixed = 0;
+    auto frame = AppLoopEvent::AddFrame([&] { ++frames; });
+    auto fixedStep = AppLoopEvent::AddFixedStep([&] { ++fixed; });
+    engine::Node* extra = engine::Node::Create("extra");
+    extra->AddComponent<AppLoopEvent>();
+    engine::Ref<engine::Node> ref = extra;
+    Frame(0.02);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(fixed, 1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(AppLoopEvent::instance()->node()->name, "AppLoopEvent");
+}
+
+TEST_F(LoomTest, HandlesRemoveTheirCallbackWhenTheyDie) {
+    using quorin::AppLoopEvent;
+    int frames = 0;
+    {
+        auto frame = AppLoopEvent::AddFrame([&] { ++frames; });
+        quorin::Connection moved = std::move(frame);
+        EXPECT_FALSE(frame.connected());
+        EXPECT_TRUE(moved.connected());
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(AppLoopEvent::onFrame().empty());
+
+    // A handle that outlives its list does nothing.
+    quorin::Connection outlived;
+    {
+        quorin::CallbackList<> list;
+        outlived = list.Add([] {});
+    }
+    EXPECT_FALSE(outlived.connected());
+    outlived.Disconnect();
+}
+
 TEST_F(LoomTest, CallbackListsTolerateChangesWhileRunning) {
     quorin::CallbackList<> list;
     std::vector<int> ran;
-    int second = 0;
-    list.Add([&] {
+    quorin::Connection second, third;
+    auto first = list.Add([&] {
         ran.push_back(1);
-        list.Remove(second);
-        list.Add([&] { ran.push_back(3); });
+        second.Disconnect();
+        third = list.Add([&] { ran.push_back(3); });
     });
     second = list.Add([&] { ran.push_back(2); });
     list.Invoke();
     EXPECT_EQ(ran, (std::vector<int>{1}));
     ran.clear();
+    third.Disconnect();
     list.Invoke();
-    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+    EXPECT_EQ(list.count(), 2) << "the first callback added another";
 }
 
 TEST(EventManagerTest, DispatchFollowsTheStoredListKind) {
     using quorin::EventManager;
     EventManager::ResetForTests();
     std::vector<std::string> calls;
-    int a = EventManager::AddEvent(5, [&] { calls.push_back("a"); });
-    EventManager::AddEvent(5, [&] { calls.push_back("b"); });
+    quorin::Connection a = EventManager::AddEvent(5, [&] { calls.push_back("a"); });
+    auto b = EventManager::AddEvent(5, [&] { calls.push_back("b"); });
     EventManager::InvokeEvent(5);
     EventManager::InvokeEvent<int>(5, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
-    EXPECT_THROW(EventManager::AddEvent<int>(5, [](int) {}), std::invalid_argument);
-    EventManager::RemoveEvent(5, a);
+    EXPECT_THROW((void)EventManager::AddEvent<int>(5, [](int) {}), std::invalid_argument);
+    a.Disconnect();
     calls.clear();
     EventManager::InvokeEvent(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"b"}));
+    EXPECT_TRUE(EventManager::HasEvent(5)) << "the key stays with an emptier list";
     EventManager::RemoveEvent(5);
+    EXPECT_FALSE(b.connected());
     calls.clear();
     EventManager::InvokeEvent(5);
     EXPECT_TRUE(calls.empty());
 
     int got = 0;
-    EventManager::AddEvent<int>(7, [&](int v) { got = v; });
+    auto seven = EventManager::AddEvent<int>(7, [&](int v) { got = v; });
     EventManager::InvokeEvent(7);
     EventManager::InvokeEvent<long>(7, 3);
     EXPECT_EQ(got, 0);
     EventManager::InvokeEvent<int>(7, 4);
     EXPECT_EQ(got, 4);
     EventManager::InvokeEvent<int>(99, 1);  // no entry: nothing
-    EventManager::AddEvent(8, [] { EventManager::RemoveEvent(8); });
+    auto self = EventManager::AddEvent(8, [] { EventManager::RemoveEvent(8); });
     EventManager::InvokeEvent(8);  // a listener removing its own key mid-run
     EXPECT_FALSE(EventManager::HasEvent(8));
     EventManager::ResetForTests();

@@ -87,6 +87,19 @@ TEST_F(TimerTest, ALongFrameFiresOnceAndLateFiringsFollowOnePerFrame) {
     }
 }
 
+TEST_F(TimerTest, AfterALongFrameTheFiringsCatchUpAndKeepToTheSchedule) {
+    // Due at 0.125, 0.25, 0.375, 0.5, 0.625 (binary fractions, so no rounding blurs a firing).
+    Timer::Pop()->Delay(0.125f)->Loop(-1, 0.125f)->Action(Record())->Execute();
+    float start = now();
+    Frame(0.3125);
+    while (now() - start < 0.7f)
+        Frame(0.03125);
+    for (float& f : fired)
+        f -= start;
+    // Three late firings one per frame, then on time again (not 0.40625, 0.53125, ...).
+    EXPECT_EQ(fired, (std::vector<float>{0.3125f, 0.34375f, 0.375f, 0.5f, 0.625f}));
+}
+
 TEST_F(TimerTest, AKeyedTimerReplacesTheRunningOneWithoutItsCompletion) {
     std::vector<std::string> calls;
     Timer::Pop()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "core/Log.h"
 #include "engine/render/SpriteAtlas.h"
 #include "framework/FrameworkFixture.h"
@@ -30,7 +32,7 @@ TEST_F(AtlasManagerTest, LoadsTheAtlasOnceAndServesRepeatsFromTheSpriteCache) {
     ASSERT_NE(screw, nullptr);
     EXPECT_EQ(screw->name, "icn-game-Screw3");
     EXPECT_TRUE(AtlasManager::IsAtlasCached(GAME));
-    EXPECT_TRUE(AtlasManager::IsSpriteCached("SpriteAtlas/TQGameDialogicn-game-Screw3"));
+    EXPECT_TRUE(AtlasManager::IsSpriteCached(GAME, "icn-game-Screw3"));
     EXPECT_TRUE(SpriteAtlas::IsLoaded(GAME));
 
     // With the engine's copy gone, a repeat neither reloads nor fails: it is the cached sprite.
@@ -45,7 +47,7 @@ TEST_F(AtlasManagerTest, LoadsTheAtlasOnceAndServesRepeatsFromTheSpriteCache) {
 
 TEST_F(AtlasManagerTest, MissingSpriteIsCachedAsAbsentWithoutAnError) {
     EXPECT_EQ(AtlasManager::GetSprite("TQGameDialog", "icn-game-Screw99"), nullptr);
-    EXPECT_TRUE(AtlasManager::IsSpriteCached("SpriteAtlas/TQGameDialogicn-game-Screw99"));
+    EXPECT_TRUE(AtlasManager::IsSpriteCached(GAME, "icn-game-Screw99"));
     EXPECT_EQ(AtlasManager::GetSprite("TQGameDialog", "icn-game-Screw99"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
@@ -56,7 +58,7 @@ TEST_F(AtlasManagerTest, MissingAtlasLogsOnEveryCallAndCachesNoSprite) {
     EXPECT_EQ(log.CountContaining("[TPAtlas] GetError SpriteAtlas/NoSuchAtlas, x, "), 2);
     EXPECT_EQ(log.CountContaining("[SpriteAtlas] missing atlas: SpriteAtlas/NoSuchAtlas"), 1);  // loaded once
     EXPECT_TRUE(AtlasManager::IsAtlasCached("SpriteAtlas/NoSuchAtlas"));
-    EXPECT_FALSE(AtlasManager::IsSpriteCached("SpriteAtlas/NoSuchAtlasx"));
+    EXPECT_FALSE(AtlasManager::IsSpriteCached("SpriteAtlas/NoSuchAtlas", "x"));
 }
 
 TEST_F(AtlasManagerTest, UnloadAtlasKeepsTakenSpritesAndReloadsForNewOnes) {
@@ -111,6 +113,24 @@ TEST_F(AtlasManagerTest, AsyncUnloadTakesOneAtlasPerStepWithItsSprites) {
         Frame();
     EXPECT_EQ(AtlasManager::atlasCount(), 0u);
     EXPECT_EQ(AtlasManager::spriteCount(), 0u);
+}
+
+TEST_F(AtlasManagerTest, SpriteKeysKeepAtlasAndSpriteNamesApart) {
+    // A name that runs on from another atlas's path must not find that atlas's sprite.
+    ASSERT_NE(AtlasManager::GetSprite("TQGameDialog", "icn-game-box1"), nullptr);
+    EXPECT_EQ(AtlasManager::GetSprite("TQGame", "Dialogicn-game-box1"), nullptr);
+    EXPECT_TRUE(log.Contains("[TPAtlas] GetError SpriteAtlas/TQGame, Dialogicn-game-box1, "));
+    using namespace std::string_view_literals;
+    EXPECT_EQ(AtlasManager::GetSprite("TQGameDialog\0icn"sv, "-game-box1"), nullptr);
+    EXPECT_TRUE(log.Contains("an atlas path cannot hold a NUL"));
+
+    // The stepwise unload of "X" leaves the sprites of "XY" alone.
+    AtlasManager::LoadAtlas("SpriteAtlas/TQGame");  // cached as absent
+    auto routine = AtlasManager::AsyncUnloadAllAtlas();
+    engine::Yield y;
+    EXPECT_TRUE(routine->MoveNext(y));
+    EXPECT_FALSE(AtlasManager::IsAtlasCached("SpriteAtlas/TQGame"));
+    EXPECT_TRUE(AtlasManager::IsSpriteCached(GAME, "icn-game-box1"));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+# The layer graph: which layers each layer may include and link. Read by the build (link lines
+# are checked as layers are added) and by CheckLayers.cmake (every include is checked by CTest).
+# A layer may always use itself.
+set(TORQLY_LAYERS core engine platform framework config data analytics ads rules board shell app)
+
+set(TORQLY_LAYER_ALLOW_core "")
+set(TORQLY_LAYER_ALLOW_engine core)
+set(TORQLY_LAYER_ALLOW_platform core engine)
+set(TORQLY_LAYER_ALLOW_framework core engine platform)
+set(TORQLY_LAYER_ALLOW_config core engine platform framework)
+set(TORQLY_LAYER_ALLOW_data core engine platform framework config)
+set(TORQLY_LAYER_ALLOW_analytics ${TORQLY_LAYER_ALLOW_data} data)
+set(TORQLY_LAYER_ALLOW_ads ${TORQLY_LAYER_ALLOW_analytics} analytics)
+# The rules hold no scene code: they reach the engine only through the framework.
+set(TORQLY_LAYER_ALLOW_rules core platform framework config data)
+set(TORQLY_LAYER_ALLOW_board core engine platform framework config data analytics ads rules)
+set(TORQLY_LAYER_ALLOW_shell ${TORQLY_LAYER_ALLOW_board} board)
+set(TORQLY_LAYER_ALLOW_app ${TORQLY_LAYER_ALLOW_shell} shell)

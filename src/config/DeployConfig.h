@@ -1,0 +1,55 @@
+#pragma once
+// The deployment configuration: one JSON object whose members are the ID constant names plus a
+// "desktopAds" object for the desktop ad SDK. Found through --deploy FILE, else the environment
+// variable TORQLY_DEPLOY, else the compiled-in defaults; TORQLY_<NAME> in the environment then
+// overrides one ID value (for secrets kept out of files).
+//
+// A file that cannot be read or parsed, a member of the wrong type and an unknown member are
+// refused with an error that names the member, never its value; nothing is applied then.
+// Class-wide; main thread, at start-up.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torqly {
+
+// The desktop ad SDK's behaviour. Defaults make ads available a second or two after start.
+struct DesktopAdsConfig {
+    float initDelay = 1.0f;             // s from start to the SDK being initialised
+    float loadDelay = 0.8f;             // s from a load request to its outcome
+    float fillRate = 0.9f;              // 0..1: share of loads that bring an ad
+    float loadFailureRate = 0.05f;      // 0..1: share of loads that fail with a network error
+    float displayFailureRate = 0.0f;    // 0..1: share of shows that fail to display
+    float countdownSeconds = 5.0f;      // s until the ad card's close button appears
+    std::optional<std::uint32_t> seed;  // of the SDK's random draws; absent: one per run
+};
+
+class DeployConfig {
+public:
+    // Reads one environment variable; nothing when it is not set.
+    using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
+
+    // cliPath: the --deploy argument (empty: none). False with `error` set when refused; the
+    // defaults stay in place then.
+    static bool Init(const std::string& cliPath, std::string& error);
+    static bool Init(const std::string& cliPath, const EnvLookup& env, std::string& error);
+    // Applies a deploy file's text over the defaults; origin names it in errors.
+    static bool ApplyText(std::string_view text, std::string_view origin, std::string& error);
+
+    static const DesktopAdsConfig& desktopAds();
+    // Where the values came from: "defaults" or the file's path (never a value).
+    static const std::string& source();
+    // The ID members a deploy file may name, in declaration order.
+    static std::vector<std::string> MemberNames();
+    // Every configured ID value, for checks that no secret leaked; values never printed.
+    static std::vector<std::string> Values();
+
+    // Defaults again; for tests.
+    static void ResetForTests();
+};
+
+}  // namespace torqly

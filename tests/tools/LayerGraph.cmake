@@ -1,0 +1,56 @@
+# The layer check on small trees: a clean tree passes; each fault alone fails it, named by file.
+file(REMOVE_RECURSE ${OUT})
+
+# check(name expect "message" file=text...): writes the files into a fresh tree and runs the check.
+function(check name expect message)
+    set(root ${OUT}/${name})
+    file(WRITE ${root}/src/core/Log.h "#pragma once\n")
+    file(WRITE ${root}/src/engine/Node.h "#pragma once\n#include \"core/Log.h\"\n")
+    file(WRITE ${root}/owners.cmake "list(APPEND TORQLY_OWNER_DIRS tests/engine tools/cat)\n"
+                                    "set(TORQLY_OWNER_ALLOW_tests/engine engine core)\n"
+                                    "set(TORQLY_OWNER_ALLOW_tools/cat rules core platform)\n")
+    foreach(entry IN LISTS ARGN)
+        string(FIND "${entry}" "=" eq)
+        string(SUBSTRING "${entry}" 0 ${eq} path)
+        math(EXPR eq "${eq} + 1")
+        string(SUBSTRING "${entry}" ${eq} -1 text)
+        file(WRITE ${root}/${path} "${text}\n")
+    endforeach()
+    execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DMANIFEST=${root}/owners.cmake -P ${SCRIPT}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(expect STREQUAL "pass" AND NOT rc EQUAL 0)
+        message(FATAL_ERROR "${name}: the check failed a clean tree\n${out}${err}")
+    endif()
+    if(expect STREQUAL "fail")
+        if(rc EQUAL 0)
+            message(FATAL_ERROR "${name}: the check passed a tree with a fault")
+        endif()
+        string(REPLACE "\n" " " flat "${err}")
+        string(REGEX REPLACE "[ ]+" " " flat "${flat}")
+        if(NOT flat MATCHES "${message}")
+            message(FATAL_ERROR "${name}: wanted \"${message}\" in\n${err}")
+        endif()
+    endif()
+endfunction()
+
+check(clean pass ""
+      "src/engine/physics/World.cpp=#include \"engine/Node.h\"\n#include <vector>\n#include \"Local.h\""
+      "src/rules/TQ.cpp=#include \"platform/Codec.h\"\n  #  include <framework/loop/Timer.h>"
+      "tests/engine/NodeTest.cpp=#include \"support/EngineFixture.h\"\n#include \"engine/Node.h\""
+      "tools/cat/main.cpp=#include \"rules/TQ.h\"\n// #include \"shell/Not.h\" in a comment line")
+check(upward fail "src/engine/Node.cpp: #include \"rules/TQCtrl.h\" \\(layer engine may include only engine core\\)"
+      "src/engine/Node.cpp=#include \"engine/Node.h\"\n#include \"rules/TQCtrl.h\"")
+check(angle_brackets fail "src/core/Math.h: #include <engine/Node.h>"
+      "src/core/Math.h=#include <engine/Node.h>")
+check(rules_skip_the_engine fail "src/rules/TQCtrl.cpp: #include \"engine/Time.h\""
+      "src/rules/TQCtrl.cpp=#include \"engine/Time.h\"")
+check(test_beyond_its_link_line fail "tests/engine/NodeTest.cpp: #include \"framework/loop/Timer.h\" \\(tests/engine links only engine core\\)"
+      "tests/engine/NodeTest.cpp=#include \"framework/loop/Timer.h\"")
+check(tool_beyond_its_link_line fail "tools/cat/main.cpp: #include \"engine/Node.h\""
+      "tools/cat/main.cpp=#include \"engine/Node.h\"")
+check(unknown_folder fail "src/gui/Panel.cpp: src/gui is not a layer"
+      "src/gui/Panel.cpp=#include \"engine/Node.h\"")
+check(no_target fail "tests/orphan/OldTest.cpp: includes layer headers but no target is built from its folder"
+      "tests/orphan/OldTest.cpp=#include \"engine/Node.h\"")
+check(every_fault_listed fail "2 include\\(s\\) break the layer graph"
+      "src/engine/A.cpp=#include \"shell/A.h\"" "src/framework/B.cpp=#include \"data/B.h\"")
