@@ -37,6 +37,7 @@
 #include "rules/ResUpCtrl.h"
 #include "rules/TQGlassColor.h"
 #include "rules/TQScore.h"
+#include "shell/GameApp.h"
 #include "shell/ShellComponents.h"
 #include "shell/StartScene.h"
 
@@ -134,6 +135,7 @@ int RunApp(const CommandLine& cl) {
         eng.AddHook(engine::FramePhase::Update, [] { engine::HttpClient::Default().Update(); }));
 
     std::unique_ptr<ResUpCtrl> catalogCheck;
+    std::unique_ptr<GameApp> game;
     if (cl.demo) {
         PlayerData::deviceInfo().Init();
         catalogCheck = StartCatalogCheck(eng, {});
@@ -143,12 +145,19 @@ int RunApp(const CommandLine& cl) {
             return 1;
         }
     } else {
+        game = std::make_unique<GameApp>(
+            GameApp::Options{cl.seed, cl.levelTest, cl.autoplay, cl.gameLog, cl.tapInterval});
+        if (!game->Start(eng)) {
+            std::fprintf(stderr, "torqly: cannot start the game\n");
+            return 1;
+        }
         OpenStartScene(eng);  // start-up and the loading screen, then game after game
     }
 
     eng.Run(cl.frames);
 
     int rc = 0;
+    if (game) game->Finish();
     if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
     UninstallOutsideServices();
     engine::HttpClient::Default().CancelAll();

@@ -29,6 +29,14 @@ const char* CommandLineHelp() {
            "  --deploy FILE      deployment configuration (JSON; default: $TORQLY_DEPLOY, else built-in\n"
            "                     offline values; TORQLY_<NAME> overrides one value)\n"
            "  --demo             open the engine's sample scene instead of the game\n"
+           "  --level-test       start a level game (level 1) instead of an endless game\n"
+           "  --autoplay N       let the bot play N games through the pointer path, then exit 0\n"
+           "                     printing one JSON line: {\"games\", \"meanScore\", \"bestScore\",\n"
+           "                     \"taps\", \"relives\", \"errors\"}\n"
+           "  --seed S           seeds instead of the clock: game k of the run gets S + k\n"
+           "                     (a tutorial game keeps seed 0)\n"
+           "  --game-log FILE    with --autoplay: one JSON line per finished game\n"
+           "  --tap-interval S   with --autoplay: seconds of game time between taps (default 0.25)\n"
            "  --help             show this text\n"
            "SIGTERM and SIGINT (Ctrl-C) quit like closing the window: the records are saved first.\n";
 }
@@ -48,6 +56,38 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.headless = true;
         } else if (a == "--demo") {
             cl.demo = true;
+        } else if (a == "--level-test") {
+            cl.levelTest = true;
+        } else if (a == "--autoplay") {
+            const std::string* v = value("--autoplay");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, cl.autoplay) || cl.autoplay < 1) {
+                error = "--autoplay needs a positive number, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("--seed");
+            if (!v) return std::nullopt;
+            int seed = 0;
+            if (!ParseInt(*v, seed)) {
+                error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.seed = seed;
+        } else if (a == "--game-log") {
+            const std::string* v = value("--game-log");
+            if (!v) return std::nullopt;
+            cl.gameLog = *v;
+        } else if (a == "--tap-interval") {
+            const std::string* v = value("--tap-interval");
+            if (!v) return std::nullopt;
+            float t = 0;
+            auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), t);
+            if (ec != std::errc() || ptr != v->data() + v->size() || !(t >= 0.01f && t <= 60)) {
+                error = "--tap-interval needs seconds between 0.01 and 60, not '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.tapInterval = t;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {

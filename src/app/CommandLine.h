@@ -15,6 +15,11 @@ struct CommandLine {
     std::string dataDir;             // persistent data folder (default: the XDG data folder)
     std::string deploy;              // deploy file (default: $TORQLY_DEPLOY, else built-in values)
     bool demo = false;               // the engine's sample scene instead of the game
+    bool levelTest = false;          // start a level game (the game entry's test path)
+    int autoplay = 0;                // play this many games with the bot, then exit (0: no bot)
+    std::optional<int> seed;         // seed of the run's first game (S, S+1, ...)
+    std::string gameLog;             // the bot's one JSON line per finished game
+    float tapInterval = 0.25f;       // the bot's seconds of game time between taps
     bool help = false;
 };
 

@@ -142,9 +142,23 @@ void LoadingDialog::OnStartClick() {
     CloseWhenOpened();
 }
 
+namespace {
+std::function<void()>& GameEntry() {
+    static std::function<void()> entry;
+    return entry;
+}
+}  // namespace
+
+void LoadingDialog::SetGameEntry(std::function<void()> entry) {
+    GameEntry() = std::move(entry);
+}
+
 bool LoadingDialog::StartGame() {
     try {
-        TQEnter::StartNextGame();
+        if (GameEntry())
+            GameEntry()();
+        else
+            TQEnter::StartNextGame();
         return true;
     } catch (const std::exception& e) {
         engine::Log::Error(TAG + std::string("the game cannot start: ") + e.what());

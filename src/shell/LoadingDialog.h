@@ -8,6 +8,7 @@
 // Template properties: those of BaseDialog, and "settingBtn", "startBtn" (child paths of the buttons)
 // and "bar" (child path of the bar's fill image; its parent is the whole bar).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     static constexpr float BAR_REST_TIME = 3;      // seconds
     static constexpr float PRELOAD_DELAY = 0.2f;   // seconds from the start step to the warm-up
     static constexpr float START_POP_TIME = 0.2f;  // seconds of the start button's pop-in
+
+    // What starting a game means: TQEnter::StartNextGame unless the app chose another entry (the
+    // level test). An empty function restores the default.
+    static void SetGameEntry(std::function<void()> entry);
 
     std::string settingBtnPath{"Content/SettingBtn"};
     std::string startBtnPath{"Content/StartBtn"};

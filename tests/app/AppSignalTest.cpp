@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -21,19 +25,25 @@ TEST(AppSignalTest, TerminatedRunQuitsCleanlyAndLeavesItsRecords) {
         SCOPED_TRACE(sig);
         testsupport::TempDir dir;
         pid_t pid = fork();
+        const std::filesystem::path logFile = dir.path() / "run.log";
         if (pid == 0) {
+            std::freopen(logFile.c_str(), "w", stderr);
             torqly::CommandLine cl;
             cl.headless = true;
             cl.dataDir = dir.str();
             _exit(torqly::RunApp(cl));
         }
         ASSERT_GT(pid, 0);
-        // The store exists once the run is past its start; the loop follows at once.
+        // The records load in the first frame, before the catalogue check that the loading screen runs.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(dir.path() / "store.sqlite") &&
-               std::chrono::steady_clock::now() < deadline)
+        auto checked = [&] {
+            std::ifstream log(logFile);
+            std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            return text.find("[ResUpCheck]") != std::string::npos;
+        };
+        while (!checked() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(pid, sig);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -1,0 +1,71 @@
+#include "board/TQGameSizeAdapter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Node.h"
+#include "engine/render/Screen.h"
+
+namespace torqly {
+
+void TQGameSizeAdapter::Bind() {
+    top = node()->Find(topPath);
+    toolsBoxsArea = node()->Find(toolsBoxsAreaPath);
+    screwCacheArea = node()->Find(screwCacheAreaPath);
+    gameArea = node()->Find(gameAreaPath);
+    bottom = node()->Find(bottomPath);
+    bgBottom = node()->Find(bgBottomPath);
+}
+
+void TQGameSizeAdapter::Awake() {
+    Adapt(engine::Screen::width(), engine::Screen::height());
+}
+
+void TQGameSizeAdapter::Adapt(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if (h > 2 * w) {
+        FixIphoneX();
+    } else if (static_cast<float>(h) / static_cast<float>(w) < 1.7f) {
+        FixPad();
+    }
+}
+
+void TQGameSizeAdapter::FixIphoneX() {
+    if (engine::Node* t = top.get()) t->anchoredPosition.y += 50;
+    if (engine::Node* b = bottom.get()) b->anchoredPosition.y -= 70;
+}
+
+void TQGameSizeAdapter::FixPad() {
+    auto place = [](engine::Node* n, float scale, float y) {
+        if (!n) return;
+        if (scale > 0) n->localScale = {scale, scale};
+        n->anchoredPosition = {0, y};
+    };
+    place(top.get(), 0.7f, 459);
+    place(toolsBoxsArea.get(), 0.7f, 343);
+    place(screwCacheArea.get(), 0.7f, 234);
+    place(gameArea.get(), 0.8f, -101);
+    place(bottom.get(), 0.7f, -447);
+    place(bgBottom.get(), 0, -500);
+}
+
+void TQGameSizeAdapter::Load(const nlohmann::json& p) {
+    Component::Load(p);
+    topPath = p.value("top", topPath);
+    toolsBoxsAreaPath = p.value("toolsBoxsArea", toolsBoxsAreaPath);
+    screwCacheAreaPath = p.value("screwCacheArea", screwCacheAreaPath);
+    gameAreaPath = p.value("gameArea", gameAreaPath);
+    bottomPath = p.value("bottom", bottomPath);
+    bgBottomPath = p.value("bgBottom", bgBottomPath);
+}
+
+void TQGameSizeAdapter::Save(nlohmann::json& p) const {
+    Component::Save(p);
+    p["top"] = topPath;
+    p["toolsBoxsArea"] = toolsBoxsAreaPath;
+    p["screwCacheArea"] = screwCacheAreaPath;
+    p["gameArea"] = gameAreaPath;
+    p["bottom"] = bottomPath;
+    p["bgBottom"] = bgBottomPath;
+}
+
+}  // namespace torqly

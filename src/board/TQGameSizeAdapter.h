@@ -1,0 +1,33 @@
+#pragma once
+// Fits the game screen's vertical layout to very tall (taller than 1:2) and wide (below 1.7)
+// screens. Template properties: child paths "top", "toolsBoxsArea", "screwCacheArea", "gameArea",
+// "bottom", "bgBottom".
+
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Object.h"
+
+namespace torqly {
+
+class TQGameSizeAdapter final : public engine::Component {
+    TORQLY_COMPONENT(TQGameSizeAdapter)
+public:
+    std::string topPath{"Top"}, toolsBoxsAreaPath{"ToolBoxsArea"}, screwCacheAreaPath{"ScrewCacheArea"},
+        gameAreaPath{"Board/GameArea"}, bottomPath{"Bottom"}, bgBottomPath{"BgBottom"};
+    engine::Ref<engine::Node> top, toolsBoxsArea, screwCacheArea, gameArea, bottom, bgBottom;
+
+    // Applies the layout for a screen of w x h pixels.
+    void Adapt(int w, int h);
+
+    void Bind() override;
+    void Awake() override;
+    void Load(const nlohmann::json& p) override;
+    void Save(nlohmann::json& p) const override;
+
+private:
+    void FixIphoneX();
+    void FixPad();
+};
+
+}  // namespace torqly

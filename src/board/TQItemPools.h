@@ -1,0 +1,35 @@
+#pragma once
+// The pools of the board's items: screws, panes (one sub-pool per pane id, templates
+// "Glass/Glass{k}_50/TQ_Glass_{id}", k = (id - 1) / 50 + 1), tool boxes and score pop-ups (templates
+// under "Templates"). Init runs once per process (and again after Reset).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace torqly {
+
+class ScoreItem;
+class ScrewToolBox;
+class TQ_GlassItem;
+class TQ_ScrewItem;
+
+class TQItemPools {
+public:
+    static constexpr std::string_view TEMPLATES = "Templates";
+
+    static void Init();
+    static bool isInited();
+    static TQ_ScrewItem* PopScrew();
+    // glassId <= 0 raises ArgumentOutOfRange-style std::out_of_range naming "glassId".
+    static TQ_GlassItem* PopGlass(std::int32_t glassId);
+    static ScrewToolBox* PopScrewBox();
+    static ScoreItem* PopScoreItem();
+    // "Glass/Glass{k}_50" for a pane id.
+    static std::string GlassDirectory(std::int32_t glassId);
+    static void Clear();
+    // Forgets the init flag (tests that rebuild the pools).
+    static void Reset();
+};
+
+}  // namespace torqly

@@ -1,0 +1,55 @@
+#include "board/UnlockBoxBtn.h"
+
+#include "board/TQBoard.h"
+#include "board/ToolBoxsArea.h"
+#include "engine/Node.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace torqly {
+
+void UnlockBoxBtn::Bind() {
+    btn = node()->GetComponent<engine::Button>();
+    unlockBox = node()->Find("Unlock");
+    engine::Node* l = node()->Find("Locked");
+    lockedImg = l ? l->GetComponent<engine::Image>() : nullptr;
+}
+
+void UnlockBoxBtn::Start() {
+    engine::Ref<UnlockBoxBtn> self = this;
+    if (engine::Button* b = btn.get())
+        _listener = b->onClick.AddListener([self] {
+            if (UnlockBoxBtn* u = self.get()) u->OnClick();
+        });
+}
+
+void UnlockBoxBtn::OnDestroy() {
+    if (engine::Button* b = btn.get(); b && _listener) b->onClick.RemoveListener(_listener);
+    _listener = 0;
+}
+
+void UnlockBoxBtn::Init(GameMode gameMode) {
+    bool level = gameMode == GameMode::Level;
+    if (engine::Image* l = lockedImg.get()) l->SetEnabled(!level);
+    if (engine::Node* u = unlockBox.get()) u->SetActive(level);
+    if (engine::Button* b = btn.get()) b->SetInteractable(level);
+    engine::Tweens::KillAll(node(), false);
+    node()->localScale = {1, 1};
+    node()->SetActive(true);
+}
+
+void UnlockBoxBtn::OnClick() {
+    const auto& s = TQBoard::services();
+    if (!s.canShowRewardAd || !s.showRewardAd || !s.canShowRewardAd()) {
+        TQBoard::Toast("AD is not ready!", 0.7f);
+        return;
+    }
+    std::uint32_t game = TQBoard::gameSerial();
+    s.showRewardAd(ADFrom::UnlockBox, [game] {
+        if (game != TQBoard::gameSerial()) return;
+        if (ToolBoxsArea* row = TQBoard::toolBoxsArea()) row->UnLockNewBox();
+    });
+}
+
+}  // namespace torqly

@@ -1,0 +1,123 @@
+#include "shell/GameInstall.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "ads/ADMgr.h"
+#include "ads/RewardAdNtf.h"
+#include "analytics/PALog.h"
+#include "board/BoardComponents.h"
+#include "board/TQAnalytics.h"
+#include "board/TQBoard.h"
+#include "board/TQColors.h"
+#include "board/TQItemPools.h"
+#include "board/TQPropScrewCache.h"
+#include "board/TopScore.h"
+#include "config/LayerName.h"
+#include "core/Log.h"
+#include "data/records/CountInfo.h"
+#include "data/records/PlayerData.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Resources.h"
+#include "engine/physics/Physics2D.h"
+#include "framework/ui/DialogManager.h"
+#include "rules/G.h"
+#include "rules/TQConfig.h"
+#include "rules/TQCtrl.h"
+#include "rules/TQEnter.h"
+#include "shell/ClearCacheDialog.h"
+#include "shell/FailedDialog.h"
+#include "shell/Relive1Dialog.h"
+#include "shell/SuccessDialog.h"
+#include "shell/TQGameDialog.h"
+#include "shell/ToastMgr.h"
+
+namespace torqly {
+
+void RegisterGameComponents() {
+    RegisterBoardComponents();
+    engine::ComponentRegistry::Register<TQGameDialog>();
+    engine::ComponentRegistry::Register<Relive1Dialog>();
+    engine::ComponentRegistry::Register<ClearCacheDialog>();
+    engine::ComponentRegistry::Register<FailedDialog>();
+    engine::ComponentRegistry::Register<SuccessDialog>();
+}
+
+bool InstallGame(const GameSetup& setup) {
+    RegisterGameComponents();
+    // Physics layers by name: the templates of panes, screws and the trigger name them.
+    engine::Physics2D::SetupStackedLayers(LayerName::Plan());
+    TQColors::glass();
+    if (TQConfig::floors().empty()) {
+        try {
+            TQConfig::LoadPackaged(engine::Resources::Root());
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("[InstallGame] packaged catalogues: ") + e.what());
+            return false;
+        }
+    }
+
+    TQEnter::Hooks hooks;
+    hooks.initItemPools = [] { TQItemPools::Init(); };
+    hooks.canShowInterstitial = [] { return ADMgr::IsCanShowAD(AdType::Interstitial); };
+    hooks.showInterstitial = [] { ADMgr::ShowAD(AdType::Interstitial, nullptr, ADFrom::Interstitial); };
+    hooks.freshTopScore = [] {
+        if (TQGameDialog* screen = quorin::DialogManager::GetDialog<TQGameDialog>())
+            if (TopScore* top = screen->topScore.get()) top->Fresh();
+    };
+    if (setup.seed) {
+        std::int32_t base = *setup.seed;
+        // Game k of the run: the counter already counts this game.
+        hooks.tickCount = [base] {
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(base) +
+                static_cast<std::uint32_t>(G::Get().gameCountEndlessAfterLaunch - 1));
+        };
+    }
+    hooks.attachGameObjects = [](TQCtrl& ctrl) {
+        ctrl.screwCache = std::make_shared<TQPropScrewCache>();
+        ctrl.ana = std::make_shared<TQAnalytics>(static_cast<std::int32_t>(ctrl.mode));
+    };
+    hooks.openGameScreen = [](TQCtrl&) {
+        // The level test entry skips the pool step; the board cannot deal without its pools.
+        TQItemPools::Init();
+        TQGameDialog* screen = quorin::DialogManager::Open<TQGameDialog>();
+        if (!screen) throw std::runtime_error("TQGameDialog could not be opened");
+        screen->StartGame();
+    };
+    hooks.openGuide = [] {
+        engine::Log::Info("[TQEnter] no tutorial screen yet: the first game runs without it");
+    };
+    hooks.logGameStart = [](TQCtrl& ctrl) {
+        if (ctrl.ana) ctrl.ana->LogGameStart();
+    };
+    TQEnter::SetHooks(std::move(hooks));
+
+    TQBoard::Services& s = TQBoard::services();
+    s.toast = [](std::string_view text, float seconds) { ToastMgr::Show(text, seconds); };
+    s.canShowRewardAd = [] { return ADMgr::IsCanShowAD(AdType::Reward); };
+    s.showRewardAd = [](ADFrom placement, std::function<void()> onReward) {
+        auto notify = std::make_shared<RewardAdNtf>();
+        notify->onAdReward.Add(std::move(onReward));
+        ADMgr::ShowAD(AdType::Reward, notify, placement);
+    };
+    TQAnalytics::SetSink([](const std::string& name, const TQAnalytics::Params& params) {
+        nlohmann::json properties = nlohmann::json::object();
+        for (const auto& [key, value] : params)
+            properties[key] = value;
+        PALog::Track(name, properties);
+    });
+    s.isGuideRunning = [] {
+        return !PlayerData::countInfo().isGuideFinish &&
+               quorin::DialogManager::IsDialogShowing("GuideDialog");
+    };
+    return true;
+}
+
+void ResetGame() {
+    TQEnter::ResetHooks();
+    TQBoard::Reset();
+    TQItemPools::Reset();
+}
+
+}  // namespace torqly

@@ -1,0 +1,226 @@
+#include "shell/TQAutoPlay.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "ads/ADMgr.h"
+#include "board/GameArea.h"
+#include "board/GameAreaFloor.h"
+#include "board/ScrewCacheArea.h"
+#include "board/ScrewToolBox.h"
+#include "board/TQBoard.h"
+#include "board/TQ_GlassItem.h"
+#include "board/TQ_ScrewItem.h"
+#include "board/ToolBoxsArea.h"
+#include "core/Log.h"
+#include "data/records/CountInfo.h"
+#include "data/records/PlayerData.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "framework/ui/DialogManager.h"
+#include "rules/G.h"
+#include "rules/TQCtrl.h"
+#include "rules/TQScore.h"
+
+namespace torqly {
+
+struct TQAutoPlay::GameRecord {
+    std::int32_t seed = 0;
+    std::int32_t mode = 2;
+    bool guide = false;
+    int taps = 0;
+    int relives = 0;
+    int reliveBase = 0;
+    double start = 0;
+};
+
+TQAutoPlay::TQAutoPlay(Options options) : _options(std::move(options)) {
+    if (_options.tapInterval <= 0) _options.tapInterval = 0.25f;
+    if (!_options.gameLog.empty()) _log.open(_options.gameLog, std::ios::trunc);
+}
+
+TQAutoPlay::~TQAutoPlay() = default;
+
+void TQAutoPlay::Attach(engine::Engine& eng) {
+    _engine = &eng;
+    _hook = eng.AddHook(engine::FramePhase::Update, [this] { Step(); });
+    _sink = engine::Log::AddSink([this](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error || e.level == engine::LogLevel::Exception) ++_errors;
+    });
+}
+
+void TQAutoPlay::BeginGame() {
+    _gameSerial = TQBoard::gameSerial();
+    _game = std::make_unique<GameRecord>();
+    if (TQCtrl* ctrl = TQBoard::ctrl()) {
+        _game->seed = ctrl->mission;
+        _game->mode = static_cast<std::int32_t>(ctrl->mode);
+    }
+    _game->guide = PlayerData::countInfo().isGuideFinish;
+    _game->start = engine::Time::timeAsDouble();
+    _game->reliveBase = G::Get().reliveNumAfterLaunch;
+}
+
+void TQAutoPlay::EndGame(const char* result) {
+    if (!_game) return;
+    int score = 0;
+    if (TQScore* s = TQBoard::score()) score = s->totalScore;
+    _scoreSum += score;
+    _bestScore = std::max(_bestScore, score);
+    if (_log) {
+        nlohmann::ordered_json line;
+        line["game"] = _finished;
+        line["seed"] = _game->seed;
+        line["mode"] = _game->mode == 1 ? "level" : "endless";
+        line["guide"] = _game->guide;
+        line["score"] = score;
+        line["best"] = PlayerData::countInfo().historyMaxScore;
+        line["taps"] = _game->taps;
+        line["relives"] = _game->relives;
+        line["floors"] =
+            TQBoard::gameArea() ? TQBoard::gameArea()->dealtFloors() : std::vector<std::int32_t>{};
+        line["boxes"] =
+            TQBoard::toolBoxsArea() ? TQBoard::toolBoxsArea()->enteredColors() : std::vector<std::int32_t>{};
+        line["result"] = result;
+        // Rounded to milliseconds: frame sums of the virtual clock are exact enough to repeat.
+        double seconds = engine::Time::timeAsDouble() - _game->start;
+        line["seconds"] = static_cast<double>(static_cast<long long>(seconds * 1000 + 0.5)) / 1000;
+        _log << line.dump() << "\n";
+        _log.flush();
+    }
+    _game.reset();
+    ++_finished;
+}
+
+std::string TQAutoPlay::Summary() const {
+    nlohmann::ordered_json s;
+    s["games"] = _finished;
+    s["meanScore"] = _finished ? static_cast<double>(_scoreSum) / _finished : 0.0;
+    s["bestScore"] = _bestScore;
+    s["taps"] = _taps;
+    s["relives"] = _relives;
+    s["errors"] = _errors;
+    return s.dump();
+}
+
+bool TQAutoPlay::TapButton(const char* dialog, const char* childPath) {
+    quorin::Dialog* d = quorin::DialogManager::GetDialog(dialog);
+    if (!d || d->dialogStatus() != quorin::Dialog::DialogStatus::Opened) return false;
+    engine::Node* n = d->node()->Find(childPath);
+    if (!n || !n->activeInHierarchy()) return false;
+    engine::Input::InjectTap(*n);
+    return true;
+}
+
+TQ_ScrewItem* TQAutoPlay::ChooseScrew() {
+    GameArea* area = TQBoard::gameArea();
+    ToolBoxsArea* row = TQBoard::toolBoxsArea();
+    if (!area) return nullptr;
+    auto boxTakes = [row](const TQ_ScrewItem* s) {
+        if (!row) return false;
+        for (std::int32_t i = 0; i < row->curCount; ++i)
+            if (ScrewToolBox* b = row->box(static_cast<std::size_t>(i));
+                b && b->colorIdx == s->colorIdx && b->leftHoleCount() > 0)
+                return true;
+        return false;
+    };
+    TQ_ScrewItem* best = nullptr;
+    bool bestTaken = false;
+    engine::Vector2 bestPos;
+    std::vector<engine::RaycastResult> hits;
+    for (GameAreaFloor* f : area->floors) {
+        for (TQ_GlassItem* pane : f->glasses) {
+            for (TQ_ScrewItem* s : pane->screws) {
+                engine::Image* head = s->screwImg.get();
+                if (!head || !head->enabled() || !s->glass || !area->IsScrewCanMove(s)) continue;
+                // Only a screw the pointer would really press: its head is the top-most target there.
+                engine::Vector2 screen = engine::Input::ScreenPointOf(*head->node());
+                engine::EventSystem::RaycastAll(screen, hits);
+                if (hits.empty() || !hits[0].node || !hits[0].node->IsChildOf(s->node())) continue;
+                bool taken = boxTakes(s);
+                engine::Vector2 pos = s->node()->position();
+                bool better = !best;
+                if (!better) {
+                    if (taken != bestTaken) {
+                        better = taken;
+                    } else if (s->floorIdx != best->floorIdx) {
+                        better = s->floorIdx < best->floorIdx;
+                    } else if (pos.x != bestPos.x) {
+                        better = pos.x < bestPos.x;
+                    } else {
+                        better = pos.y > bestPos.y;
+                    }
+                }
+                if (better) {
+                    best = s;
+                    bestTaken = taken;
+                    bestPos = pos;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+void TQAutoPlay::Step() {
+    if (_done) return;
+    if (TQBoard::gameSerial() != _gameSerial && TQBoard::ctrl()) BeginGame();
+    // Relives granted in this game, as the launch counter counts them.
+    if (_game) {
+        int granted = G::Get().reliveNumAfterLaunch - _game->reliveBase;
+        _relives += granted - _game->relives;
+        _game->relives = granted;
+    }
+    bool failed = quorin::DialogManager::IsDialogShowing("FailedDialog");
+    bool won = quorin::DialogManager::IsDialogShowing("SuccessDialog");
+    if ((failed || won) && _game && TQBoard::gameSerial() == _gameSerial) {
+        EndGame(won ? "won" : "over");
+        if (_finished >= _options.games) {
+            _done = true;
+            engine::Application::Quit();
+            return;
+        }
+    }
+    // An ad on screen stops game time: watch it to its end, then close it with its own button.
+    if (engine::Node* card = engine::Scene::Active() ? engine::Scene::Active()->Find("AdCard") : nullptr) {
+        engine::Node* close = card->Find("Close");
+        if (close && close->activeInHierarchy() && !_closingAd) {
+            engine::Input::InjectTap(*close);
+            _closingAd = true;
+        }
+        return;
+    }
+    _closingAd = false;
+    // A rewarded ad that closed pays its reward a moment later: the offer stays until then.
+    if (ADMgr::IsWaitRewardedAd()) return;
+    double now = engine::Time::timeAsDouble();
+    if (now < _nextAction) return;
+    const auto& ads = TQBoard::services();
+    bool adReady = ads.canShowRewardAd && ads.canShowRewardAd();
+    bool acted = false;
+    if (failed) {
+        acted = TapButton("FailedDialog", "Content/NextBtn");
+    } else if (won) {
+        acted = TapButton("SuccessDialog", "Content/NextBtn");
+    } else if (quorin::DialogManager::IsDialogShowing("Relive1Dialog")) {
+        acted = TapButton("Relive1Dialog", adReady ? "Content/AdBtn" : "Content/CloseBtn");
+    } else if (quorin::DialogManager::IsDialogShowing("ClearCacheDialog")) {
+        acted = TapButton("ClearCacheDialog", adReady ? "Content/AdBtn" : "Content/CloseBtn");
+    } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {
+        // Another screen is opening, closing or shows an ad: wait for it.
+    } else if (TQ_ScrewItem* s = ChooseScrew()) {
+        engine::Input::InjectTap(*s->screwImg->node());
+        ++_taps;
+        if (_game) ++_game->taps;
+        acted = true;
+    }
+    if (acted) _nextAction = now + _options.tapInterval;
+}
+
+}  // namespace torqly

@@ -1,0 +1,75 @@
+#pragma once
+// The autoplay bot: plays games through the real pointer path (a tap at a screw's screen point),
+// one tap every `tapInterval` seconds of game time. It prefers a free screw whose colour a box in
+// the row can take, else any free screw; ties go to the highest floor, then left to right, then
+// top to bottom. It takes a relive or a clear when offered and a rewarded ad is ready, closes the
+// game-over dialog, and stops the app after `games` finished games.
+//
+// Summary (Summary()): {"games", "meanScore", "bestScore", "taps", "relives", "errors"}; with a
+// game log file, one JSON line per finished game (see README).
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Registration.h"
+
+namespace engine {
+class Engine;
+class Node;
+}  // namespace engine
+
+namespace torqly {
+
+class TQ_ScrewItem;
+
+class TQAutoPlay {
+public:
+    struct Options {
+        int games = 1;
+        float tapInterval = 0.25f;  // seconds of game time
+        std::string gameLog;        // file for one JSON line per game; empty: none
+    };
+
+    explicit TQAutoPlay(Options options);
+    ~TQAutoPlay();
+    TQAutoPlay(const TQAutoPlay&) = delete;
+    TQAutoPlay& operator=(const TQAutoPlay&) = delete;
+
+    // Hooks the bot into the engine's frame (Update phase) and starts counting error lines.
+    void Attach(engine::Engine& eng);
+    // One step of the bot (the Update hook).
+    void Step();
+    bool isDone() const { return _done; }
+    int finishedGames() const { return _finished; }
+    std::string Summary() const;
+
+    // The screw the bot would tap now, or nullptr.
+    static TQ_ScrewItem* ChooseScrew();
+
+private:
+    struct GameRecord;
+    void BeginGame();
+    void EndGame(const char* result);
+    bool TapButton(const char* dialog, const char* childPath);
+    Options _options;
+    std::unique_ptr<GameRecord> _game;
+    std::ofstream _log;
+    engine::Engine* _engine = nullptr;
+    engine::Registration _hook;  // the bot's step each frame
+    engine::Registration _sink;  // counts error lines
+    std::uint32_t _gameSerial = 0;
+    double _nextAction = 0;
+    int _finished = 0;
+    long long _scoreSum = 0;
+    int _bestScore = 0;
+    int _taps = 0;
+    int _relives = 0;
+    int _errors = 0;
+    bool _done = false;
+    bool _closingAd = false;  // the ad card's close was tapped; it leaves within a frame or two
+};
+
+}  // namespace torqly

@@ -1,0 +1,51 @@
+#include "shell/TQEndDialog.h"
+
+#include "board/TQBoard.h"
+#include "engine/ui/Button.h"
+
+namespace torqly {
+
+void TQEndDialog::Awake() {
+    BaseDialog::Awake();
+    _game = TQBoard::gameSerial();
+}
+
+bool TQEndDialog::IsForCurrentGame() const {
+    return _game == TQBoard::gameSerial();
+}
+
+void TQEndDialog::OnButton(engine::Button* button, std::function<void()> step, bool final) {
+    if (!button) return;
+    engine::Ref<TQEndDialog> self = this;
+    int id = button->onClick.AddListener([self, step = std::move(step), final] {
+        TQEndDialog* d = self.get();
+        if (!d || !d->IsOpened() || d->_acted) return;
+        if (final) d->_acted = true;
+        step();
+    });
+    _listeners.emplace_back(button, id);
+}
+
+void TQEndDialog::ShowAd(ADFrom placement, std::function<void()> onReward) {
+    const auto& s = TQBoard::services();
+    if (!s.canShowRewardAd || !s.showRewardAd || !s.canShowRewardAd()) {
+        TQBoard::Toast("AD is not ready!", 0.7f);
+        return;
+    }
+    engine::Ref<TQEndDialog> self = this;
+    s.showRewardAd(placement, [self, onReward = std::move(onReward)] {
+        TQEndDialog* d = self.get();
+        if (!d || !d->IsDialogShowing() || !d->IsForCurrentGame() || d->_acted) return;
+        d->_acted = true;
+        onReward();
+    });
+}
+
+void TQEndDialog::OnDestroy() {
+    for (auto& [button, id] : _listeners)
+        if (engine::Button* b = button.get()) b->onClick.RemoveListener(id);
+    _listeners.clear();
+    BaseDialog::OnDestroy();
+}
+
+}  // namespace torqly

@@ -1,0 +1,43 @@
+#pragma once
+// Base of the end-of-game and rescue dialogs: their buttons act once, and only while the dialog is
+// Opened (a tap during the pop-in or the close does nothing), and they remember the game they were
+// opened for, so a reward or a step arriving after the next game started acts on nothing.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads/ADFrom.h"
+#include "engine/Object.h"
+#include "shell/BaseDialog.h"
+
+namespace engine {
+class Button;
+}
+
+namespace torqly {
+
+class TQEndDialog : public BaseDialog {
+public:
+    // This dialog was opened during the current game.
+    bool IsForCurrentGame() const;
+    bool IsOpened() const { return dialogStatus() == DialogStatus::Opened; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    // Adds a click step to the button that runs only while Opened and before any other final step.
+    void OnButton(engine::Button* button, std::function<void()> step, bool final);
+    // The rewarded-ad step of the rescue dialogs: a toast when no ad is ready; otherwise the ad,
+    // whose reward runs onReward while this dialog still shows and its game is still current.
+    void ShowAd(ADFrom placement, std::function<void()> onReward);
+    std::uint32_t _game = 0;
+    bool _acted = false;
+
+private:
+    std::vector<std::pair<engine::Ref<engine::Button>, int>> _listeners;
+};
+
+}  // namespace torqly

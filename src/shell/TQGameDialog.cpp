@@ -1,0 +1,98 @@
+#include "shell/TQGameDialog.h"
+
+#include <nlohmann/json.hpp>
+
+#include "board/Deadline.h"
+#include "board/GameArea.h"
+#include "board/ScrewCacheArea.h"
+#include "board/TQBoard.h"
+#include "board/ToolBoxsArea.h"
+#include "board/TopMaxScore.h"
+#include "board/TopPauseButton.h"
+#include "board/TopScore.h"
+#include "engine/Node.h"
+#include "framework/ui/DialogManager.h"
+#include "rules/G.h"
+#include "rules/TQCtrl.h"
+
+namespace torqly {
+
+namespace {
+template <class T>
+engine::Ref<T> Part(engine::Node* root, const std::string& path) {
+    engine::Node* n = root->Find(path);
+    return n ? n->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void TQGameDialog::Bind() {
+    BaseDialog::Bind();
+    engine::Node* n = node();
+    toolBoxsArea = Part<ToolBoxsArea>(n, toolBoxsAreaPath);
+    screwCacheArea = Part<ScrewCacheArea>(n, screwCacheAreaPath);
+    gameArea = Part<GameArea>(n, gameAreaPath);
+    deadline = Part<Deadline>(n, deadlinePath);
+    props = n->Find(propsPath);
+    propHammerMask = n->Find(propHammerMaskPath);
+    pauseBtn = Part<TopPauseButton>(n, pauseBtnPath);
+    topScore = Part<TopScore>(n, topScorePath);
+    topMaxScore = Part<TopMaxScore>(n, topMaxScorePath);
+}
+
+void TQGameDialog::Awake() {
+    BaseDialog::Awake();
+    if (TQCtrl* ctrl = G::Get().tqCtrl.get()) ctrl->dialog = this;
+}
+
+void TQGameDialog::StartGame() {
+    TQCtrl* ctrl = G::Get().tqCtrl.get();
+    if (!ctrl) return;
+    TQBoard::NextGame();
+    // Whatever offer or result of the last game is still up leaves with it.
+    for (std::string_view name : END_DIALOGS) {
+        quorin::Dialog* d = quorin::DialogManager::GetDialog(name);
+        if (!d || !d->IsDialogShowing()) continue;
+        if (d->dialogStatus() == quorin::Dialog::DialogStatus::Opened) {
+            d->Close();
+        } else {
+            engine::Node::Destroy(d->node());
+        }
+    }
+    ctrl->dialog = this;
+    TQBoard::SetParts(gameArea.get(), toolBoxsArea.get(), screwCacheArea.get(), topScore.get());
+    if (TopScore* t = topScore.get()) t->Fresh();
+    if (TopMaxScore* t = topMaxScore.get()) t->Fresh();
+    if (ToolBoxsArea* t = toolBoxsArea.get()) t->InitBox();
+    if (ScrewCacheArea* c = screwCacheArea.get()) c->Init();
+    if (GameArea* g = gameArea.get()) g->Init();
+    if (engine::Node* p = props.get()) p->SetActive(!ctrl->isEndless() || G::Get().isShowAllPropInEndless);
+    if (engine::Node* m = propHammerMask.get()) m->SetActive(TQBoard::isInPropHammer);
+}
+
+void TQGameDialog::Load(const nlohmann::json& p) {
+    BaseDialog::Load(p);
+    toolBoxsAreaPath = p.value("toolBoxsArea", toolBoxsAreaPath);
+    screwCacheAreaPath = p.value("screwCacheArea", screwCacheAreaPath);
+    gameAreaPath = p.value("gameArea", gameAreaPath);
+    deadlinePath = p.value("deadline", deadlinePath);
+    propsPath = p.value("props", propsPath);
+    propHammerMaskPath = p.value("propHammerMask", propHammerMaskPath);
+    pauseBtnPath = p.value("pauseBtn", pauseBtnPath);
+    topScorePath = p.value("topScore", topScorePath);
+    topMaxScorePath = p.value("topMaxScore", topMaxScorePath);
+}
+
+void TQGameDialog::Save(nlohmann::json& p) const {
+    BaseDialog::Save(p);
+    p["toolBoxsArea"] = toolBoxsAreaPath;
+    p["screwCacheArea"] = screwCacheAreaPath;
+    p["gameArea"] = gameAreaPath;
+    p["deadline"] = deadlinePath;
+    p["props"] = propsPath;
+    p["propHammerMask"] = propHammerMaskPath;
+    p["pauseBtn"] = pauseBtnPath;
+    p["topScore"] = topScorePath;
+    p["topMaxScore"] = topMaxScorePath;
+}
+
+}  // namespace torqly

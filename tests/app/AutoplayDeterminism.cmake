@@ -1,0 +1,30 @@
+# Two bot runs with the same arguments on fresh data folders write the same game log, exit 0 and
+# report no error line; a run at a pace faster than any player's also ends cleanly.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+foreach(run a b)
+    execute_process(COMMAND ${TORQLY} --headless --autoplay 2 --seed 3 --game-log ${OUT}/${run}.jsonl
+                            --data-dir ${OUT}/data-${run}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE summary)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "run ${run}: torqly exited with ${rc}")
+    endif()
+    if(NOT summary MATCHES "\"games\":2," OR NOT summary MATCHES "\"errors\":0}")
+        message(FATAL_ERROR "run ${run}: unexpected summary ${summary}")
+    endif()
+endforeach()
+file(READ ${OUT}/a.jsonl a)
+file(READ ${OUT}/b.jsonl b)
+if(NOT a STREQUAL b)
+    message(FATAL_ERROR "the game logs differ:\n${a}\n---\n${b}")
+endif()
+string(REGEX MATCHALL "\"result\":\"over\"" results "${a}")
+list(LENGTH results n)
+if(NOT n EQUAL 2)
+    message(FATAL_ERROR "expected two finished games in ${a}")
+endif()
+execute_process(COMMAND ${TORQLY} --headless --autoplay 1 --tap-interval 0.05 --seed 9 --data-dir ${OUT}/data-fast
+                RESULT_VARIABLE rc OUTPUT_VARIABLE summary)
+if(NOT rc EQUAL 0 OR NOT summary MATCHES "\"errors\":0}")
+    message(FATAL_ERROR "fast run: exit ${rc}, summary ${summary}")
+endif()
