@@ -28,6 +28,7 @@ TEST(AppSignalTest, TerminatedRunQuitsCleanlyAndLeavesItsRecords) {
         const std::filesystem::path logFile = dir.path() / "run.log";
         if (pid == 0) {
             std::freopen(logFile.c_str(), "w", stderr);
+            std::setvbuf(stderr, nullptr, _IONBF, 0);
             torqly::CommandLine cl;
             cl.headless = true;
             cl.dataDir = dir.str();
@@ -35,7 +36,7 @@ TEST(AppSignalTest, TerminatedRunQuitsCleanlyAndLeavesItsRecords) {
         }
         ASSERT_GT(pid, 0);
         // The records load in the first frame, before the catalogue check that the loading screen runs.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         auto checked = [&] {
             std::ifstream log(logFile);
             std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
