@@ -95,6 +95,9 @@ void ScrewCacheArea::Judge() {
     // A box completing, entering or taking cached screws may still free holes: wait for it.
     ToolBoxsArea* row = TQBoard::toolBoxsArea();
     if (row && !row->IsSettled()) return;
+    // A screw still flying into the row lands soon and judges again.
+    for (const TQ_ScrewItem* s : _screws)
+        if (s && s->isMoving()) return;
     _judgePending = false;
     std::int32_t count = ScrewCount();
     if (count == curCount) {

@@ -1,5 +1,6 @@
 #include "shell/GameInstall.h"
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -71,7 +72,7 @@ bool InstallGame(const GameSetup& setup) {
         hooks.tickCount = [base] {
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(base) +
-                static_cast<std::uint32_t>(G::Get().gameCountEndlessAfterLaunch - 1));
+                static_cast<std::uint32_t>(std::max(0, G::Get().gameCountEndlessAfterLaunch - 1)));
         };
     }
     hooks.attachGameObjects = [](TQCtrl& ctrl) {

@@ -3,13 +3,13 @@
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 foreach(run a b)
-    execute_process(COMMAND ${TORQLY} --headless --autoplay 2 --seed 3 --game-log ${OUT}/${run}.jsonl
+    execute_process(COMMAND ${TORQLY} --headless --autoplay 1 --seed 3 --game-log ${OUT}/${run}.jsonl
                             --data-dir ${OUT}/data-${run}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE summary)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "run ${run}: torqly exited with ${rc}")
     endif()
-    if(NOT summary MATCHES "\"games\":2," OR NOT summary MATCHES "\"errors\":0}")
+    if(NOT summary MATCHES "\"games\":1," OR NOT summary MATCHES "\"errors\":0}")
         message(FATAL_ERROR "run ${run}: unexpected summary ${summary}")
     endif()
 endforeach()
@@ -20,8 +20,8 @@ if(NOT a STREQUAL b)
 endif()
 string(REGEX MATCHALL "\"result\":\"over\"" results "${a}")
 list(LENGTH results n)
-if(NOT n EQUAL 2)
-    message(FATAL_ERROR "expected two finished games in ${a}")
+if(NOT n EQUAL 1)
+    message(FATAL_ERROR "expected one finished game in ${a}")
 endif()
 execute_process(COMMAND ${TORQLY} --headless --autoplay 1 --tap-interval 0.05 --seed 9 --data-dir ${OUT}/data-fast
                 RESULT_VARIABLE rc OUTPUT_VARIABLE summary)

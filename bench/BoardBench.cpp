@@ -1,0 +1,262 @@
+// The endless board frame by frame: a game on the real templates, atlas and catalogues, played by
+// the autoplay bot's choice of screw, on the virtual clock with no renderer.
+//   BM_BoardFrame: one frame (update + physics + tweens, no drawing) while the board is played
+//     (a tap every 15 frames); counters give the share of each part of the frame.
+//   BM_SteadyPlay: 200 taps after the pools are warm; counters give scene nodes created and heap
+//     allocations over them.
+//   BM_IdleFrames: 600 frames of a settled board; nodes created and allocations.
+// Run: build/release/bin/torqly_bench_board.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <unordered_set>
+
+#include "board/TQ_ScrewItem.h"
+#include "core/Log.h"
+#include "data/records/CountInfo.h"
+#include "data/records/PlayerData.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/input/EventSystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "framework/Framework.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/pool/NodeFactory.h"
+#include "framework/ui/DialogManager.h"
+#include "rules/G.h"
+#include "rules/TQEnter.h"
+#include "shell/GameInstall.h"
+#include "shell/ShellComponents.h"
+#include "shell/TQAutoPlay.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// The replaced operators pair new with free on purpose; GCC cannot see that they belong together.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One headless game, played by the bot's choice of screw; a lost game starts the next one.
+struct Game {
+    Game() : engine(Settings(), std::make_unique<engine::VirtualClock>()) {
+        engine::Log::SetQuiet(true);
+        dataDir =
+            std::filesystem::temp_directory_path() / ("torqly_bench_board_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        // Each benchmark plays its own game from a fresh launch state.
+        engine::KeyValueStore::ResetDefault();
+        engine::KeyValueStore::OpenDefault(dataDir.string());
+        torqly::PlayerData::Reset();
+        torqly::G::Reset();
+        torqly::ResetGame();
+        engine::RegisterEngineComponents();
+        quorin::Framework::ResetForTests();
+        quorin::RegisterAudioComponents();
+        torqly::RegisterShellComponents();
+        quorin::NodeFactory::Install(
+            [](std::string_view path, engine::Node* parent) {
+                return engine::Resources::Instantiate(path, parent);
+            },
+            [](const engine::Node& original, engine::Node* parent) {
+                return engine::Resources::Instantiate(original, parent);
+            });
+        quorin::Framework::Init();
+        quorin::AudioManager::Init();
+        engine::EventSystem::Install(engine);
+        torqly::PlayerData::deviceInfo().Init();
+        torqly::PlayerData::countInfo().isGuideFinish = true;
+        torqly::InstallGame(torqly::GameSetup{5});
+        torqly::TQEnter::StartNextGame();
+        for (int i = 0; i < 60; ++i)
+            Frame();
+    }
+    ~Game() {
+        engine.scene().Clear();
+        std::filesystem::remove_all(dataDir);
+    }
+    static engine::EngineSettings Settings() {
+        engine::EngineSettings s;
+        s.headless = true;
+        return s;
+    }
+    void Frame() { engine.Frame(1.0 / 60); }
+    // A tap on the bot's screw, or the next game once this one is over.
+    bool Tap() {
+        if (quorin::DialogManager::IsDialogShowing("Relive1Dialog") ||
+            quorin::DialogManager::IsDialogShowing("FailedDialog")) {
+            torqly::TQEnter::StartNextGame();
+            return false;
+        }
+        if (torqly::TQ_ScrewItem* s = torqly::TQAutoPlay::ChooseScrew()) {
+            s->OnClick();
+            return true;
+        }
+        return false;
+    }
+    // Plays `taps` taps, one every 15 frames.
+    void Play(int taps) {
+        for (int done = 0; done < taps;) {
+            done += Tap() ? 1 : 0;
+            for (int f = 0; f < 15; ++f)
+                Frame();
+        }
+    }
+    std::size_t NewNodes(const std::unordered_set<const engine::Node*>& before) const {
+        std::size_t n = 0;
+        Walk([&](const engine::Node* node) { n += before.count(node) == 0; });
+        return n;
+    }
+    std::unordered_set<const engine::Node*> Nodes() const {
+        std::unordered_set<const engine::Node*> out;
+        Walk([&](const engine::Node* node) { out.insert(node); });
+        return out;
+    }
+    template <class F>
+    void Walk(F&& f) const {
+        auto visit = [&](auto&& self, const engine::Node* n) -> void {
+            f(n);
+            for (int i = 0; i < n->childCount(); ++i)
+                self(self, n->GetChild(i));
+        };
+        const engine::Scene& scene = const_cast<engine::Engine&>(engine).scene();
+        for (int i = 0; i < scene.rootCount(); ++i)
+            visit(visit, scene.GetRoot(i));
+    }
+    engine::Engine engine;
+    std::filesystem::path dataDir;
+};
+
+void BM_BoardFrame(benchmark::State& state) {
+    Game game;
+    game.Play(40);
+    Clock::time_point t0, tInput, tUpdate, tFixed, tLate;
+    double input = 0, update = 0, fixed = 0, late = 0, total = 0;
+    game.engine.AddHook(engine::FramePhase::Input, [&] { tInput = Clock::now(); });
+    game.engine.AddHook(engine::FramePhase::Update, [&] { tUpdate = Clock::now(); });
+    game.engine.AddHook(engine::FramePhase::FixedStep, [&] { tFixed = Clock::now(); });
+    game.engine.AddHook(engine::FramePhase::LateUpdate, [&] { tLate = Clock::now(); });
+    long long frames = 0;
+    auto us = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::micro>(b - a).count();
+    };
+    for (auto _ : state) {
+        if (frames % 15 == 0) game.Tap();
+        tFixed = {};
+        t0 = Clock::now();
+        game.Frame();
+        Clock::time_point t1 = Clock::now();
+        if (tFixed == Clock::time_point{}) tFixed = tUpdate;
+        input += us(t0, tInput);
+        update += us(tInput, tUpdate);
+        fixed += us(tUpdate, tFixed);
+        late += us(tFixed, tLate);
+        total += us(t0, t1);
+        ++frames;
+    }
+    auto share = [&](double part) { return total > 0 ? 100.0 * part / total : 0; };
+    state.counters["us/frame"] = frames ? total / frames : 0;
+    state.counters["%input"] = share(input);
+    state.counters["%update"] = share(update);
+    state.counters["%physics"] = share(fixed);
+    state.counters["%tweens"] = share(late);
+}
+BENCHMARK(BM_BoardFrame);
+
+void BM_SteadyPlay(benchmark::State& state) {
+    Game game;
+    // Warm: every pane sub-pool a floor of the run uses has items to hand out again (pane templates
+    // load lazily, one sub-pool per pane id, so the first floors of a new shape still create some).
+    game.Play(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto before = game.Nodes();
+        long long allocs = g_allocations.load();
+        game.Play(200);
+        state.counters["allocs/200taps"] = static_cast<double>(g_allocations.load() - allocs);
+        state.counters["newNodes/200taps"] = static_cast<double>(game.NewNodes(before));
+    }
+}
+BENCHMARK(BM_SteadyPlay)->Arg(60)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_IdleFrames(benchmark::State& state) {
+    Game game;
+    game.Play(20);
+    for (int i = 0; i < 180; ++i)
+        game.Frame();  // every trip, fall and count-up has ended
+    for (auto _ : state) {
+        auto before = game.Nodes();
+        long long allocs = g_allocations.load();
+        for (int i = 0; i < 600; ++i)
+            game.Frame();
+        state.counters["allocs/600frames"] = static_cast<double>(g_allocations.load() - allocs);
+        state.counters["newNodes/600frames"] = static_cast<double>(game.NewNodes(before));
+    }
+}
+BENCHMARK(BM_IdleFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
