@@ -8,8 +8,8 @@
 #include "engine/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "framework/loop/Timer.h"
 #include "rules/TQConst.h"
+#include "rules/TQScore.h"
 
 namespace torqly {
 
@@ -43,13 +43,7 @@ void ScoreItem::Show(engine::Vector2 form, std::int32_t score, std::int32_t comb
         ->SetEase(engine::Ease::InCubic)
         ->OnComplete([self, onComplete = std::move(onComplete)] {
             if (onComplete) onComplete();
-            quorin::Timer::Pop()
-                ->SetKey(REFRESH_KEY)
-                ->Delay(REFRESH_DELAY)
-                ->Action([] {
-                    if (TopScore* t = TQBoard::topScore()) t->Fresh();
-                })
-                ->Execute();
+            TQScore::StartScoreRefresh();  // one refresh per burst of arrivals
             if (ScoreItem* item = self.get()) item->ReturnToPool();
         });
     n->SetActive(true);

@@ -22,8 +22,6 @@ class ScoreItem final : public quorin::NodeRecycleItem2D {
     TORQLY_COMPONENT(ScoreItem)
 public:
     static constexpr float FLY_TIME = 0.5f;         // seconds
-    static constexpr float REFRESH_DELAY = 0.025f;  // seconds; keyed, so a burst refreshes once
-    static constexpr const char* REFRESH_KEY = "OnScoreChange";
 
     engine::Ref<engine::Text> text;
 

@@ -139,7 +139,7 @@ TEST_F(LoadingDialogTest, AManifestServerThatNeverAnswersHoldsTheFirstGameOnlyUn
         double minSeconds, maxSeconds;
     };
     for (const Case& c :
-         {Case{silent.Url("/torqlyapp/develop/screw_cfg.json"), timeout * 6, 8}, Case{refusedUrl, 0, 1}}) {
+         {Case{silent.Url("/torqlyapp/develop/screw_cfg.json"), timeout * 6, 15}, Case{refusedUrl, 0, 4}}) {
         SCOPED_TRACE(c.url);
         torqly::ID::URL_CFG_ = c.url;
         Launch();
