@@ -195,10 +195,12 @@ void BM_BoardFrame(benchmark::State& state) {
     game.Play(40);
     Clock::time_point t0, tInput, tUpdate, tFixed, tLate;
     double input = 0, update = 0, fixed = 0, late = 0, total = 0;
-    game.engine.AddHook(engine::FramePhase::Input, [&] { tInput = Clock::now(); });
-    game.engine.AddHook(engine::FramePhase::Update, [&] { tUpdate = Clock::now(); });
-    game.engine.AddHook(engine::FramePhase::FixedStep, [&] { tFixed = Clock::now(); });
-    game.engine.AddHook(engine::FramePhase::LateUpdate, [&] { tLate = Clock::now(); });
+    engine::Registration marks[] = {
+        game.engine.AddHook(engine::FramePhase::Input, [&] { tInput = Clock::now(); }),
+        game.engine.AddHook(engine::FramePhase::Update, [&] { tUpdate = Clock::now(); }),
+        game.engine.AddHook(engine::FramePhase::FixedStep, [&] { tFixed = Clock::now(); }),
+        game.engine.AddHook(engine::FramePhase::LateUpdate, [&] { tLate = Clock::now(); }),
+    };
     long long frames = 0;
     auto us = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::micro>(b - a).count();

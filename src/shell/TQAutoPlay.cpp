@@ -204,7 +204,10 @@ void TQAutoPlay::Step() {
     const auto& ads = TQBoard::services();
     bool adReady = ads.canShowRewardAd && ads.canShowRewardAd();
     bool acted = false;
-    if (failed) {
+    if (quorin::DialogManager::IsDialogShowing("LoadingDialog") && !TQBoard::ctrl()) {
+        // A returning player starts from the loading screen's button once it has popped in.
+        acted = TapButton("LoadingDialog", "Content/StartBtn");
+    } else if (failed) {
         acted = TapButton("FailedDialog", "Content/NextBtn");
     } else if (won) {
         acted = TapButton("SuccessDialog", "Content/NextBtn");
