@@ -1,5 +1,6 @@
 #include "board/GameArea.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "board/GameAreaFloor.h"
@@ -7,18 +8,22 @@
 #include "board/TQ_GlassItem.h"
 #include "board/TQ_ScrewItem.h"
 #include "config/LayerName.h"
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Canvas.h"
+#include "framework/util/NodeExtension.h"
 #include "rules/TQCtrl.h"
 
 namespace torqly {
 
 namespace {
 constexpr int FLOOR_LAYERS = LayerName::FLOOR_COUNT;
-}
+constexpr int GUIDE_SCREW_ORDER = 102;  // above the tutorial's overlay (100) and its box (101)
+constexpr int GUIDE_REMOVED = 2;        // screws the tutorial box is pre-filled with
+}  // namespace
 
 void GameArea::Bind() {
     canvas = node()->GetComponent<engine::Canvas>();
@@ -116,6 +121,36 @@ void GameArea::OnGlassDown(TQ_GlassItem* pane) {
     for (GameAreaFloor* f : floors)
         // With no floor left to deal, the last grey floors un-grey so a level can still be won.
         if (!dealt || f->floorIdx < _floorIdx - 2) f->DoUnGrey();
+}
+
+TQ_ScrewItem* GameArea::PrepareGuide() {
+    if (floors.empty()) return nullptr;
+    GameAreaFloor* top = floors.back();
+    if (top->isEmpty() || top->glasses.empty() || !top->glasses[0] || top->glasses[0]->screws.size() < 2) {
+        engine::Log::Error("[GameArea] PrepareGuide: the top floor's first pane needs two screws");
+        return nullptr;
+    }
+    TQ_ScrewItem* guide = top->glasses[0]->screws[1];
+    quorin::NodeExtension::ChangeCanvasSorting(guide->node(), "Default", GUIDE_SCREW_ORDER);
+    int removed = 0;
+    for (std::size_t slot = floors.size() - 1; slot-- > 0 && removed < GUIDE_REMOVED;) {
+        GameAreaFloor* f = floors[slot];
+        if (f->isEmpty()) continue;
+        // A snapshot: a pane that loses its last screw may leave the floor's list.
+        std::vector<TQ_GlassItem*> panes = f->glasses;
+        for (TQ_GlassItem* pane : panes) {
+            if (removed >= GUIDE_REMOVED) break;
+            if (!pane) continue;
+            auto it = std::find_if(pane->screws.begin(), pane->screws.end(),
+                                   [guide](const TQ_ScrewItem* s) { return s->colorIdx == guide->colorIdx; });
+            if (it == pane->screws.end()) continue;
+            TQ_ScrewItem* screw = *it;
+            screw->RemoveFromGlass();
+            screw->ReturnToPool();
+            ++removed;
+        }
+    }
+    return guide;
 }
 
 }  // namespace torqly

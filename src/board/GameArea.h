@@ -37,6 +37,11 @@ public:
     FirstLay GetTopFloor() const;
     bool IsScrewCanMove(const TQ_ScrewItem* screw) const;
     void OnGlassDown(TQ_GlassItem* pane);
+    // Readies the tutorial: lifts the second screw of the top floor's first pane above the tutorial's
+    // overlay and takes two screws of its colour off lower floors (the tutorial box starts with two of
+    // them), so every colour stays a multiple of three. Returns the lifted screw, nullptr when the top
+    // pane has fewer than two screws.
+    TQ_ScrewItem* PrepareGuide();
     std::int32_t floorIdx() const { return _floorIdx; }
     // Floor ids in deal order for this game (the game log).
     const std::vector<std::int32_t>& dealtFloors() const { return _dealt; }

@@ -54,8 +54,6 @@ void ScrewToolBox::AddScrew(TQ_ScrewItem* screw, bool formCache) {
         screw->ReturnToPool();
         return;
     }
-    if (TQBoard::IsGuideRunning())
-        if (const auto& step2 = TQBoard::services().guideStep2) step2();
     _screws.push_back(screw);
     bool full = _screws.size() == 3;
     screw->node()->SetParent(node(), true);
@@ -74,7 +72,13 @@ void ScrewToolBox::AddScrew(TQ_ScrewItem* screw, bool formCache) {
         engine::Vector2 at = box->node()->position();
         if (engine::Node* hn = box->holes[h].get()) at = hn->position();
         ScoreItem::PopAndShow(at, 10, combo);
-        if (full && !TQBoard::IsGuideRunning()) box->OnFull();
+        // The tutorial moves on only once the screw is in: a press before that cannot empty the box
+        // under a screw still on its way.
+        if (TQBoard::IsGuideRunning()) {
+            if (const auto& step2 = TQBoard::services().guideStep2) step2();
+        } else if (full) {
+            box->OnFull();
+        }
     });
 }
 

@@ -33,6 +33,7 @@ public:
         std::function<void(std::string_view text, float seconds)> toast;
         // The tutorial dialog is showing: boxes then keep their full state and advance its steps.
         std::function<bool()> isGuideRunning;
+        // A screw has arrived in a box while the tutorial runs.
         std::function<void()> guideStep2;
     };
     static Services& services();

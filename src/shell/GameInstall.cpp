@@ -28,6 +28,7 @@
 #include "rules/TQEnter.h"
 #include "shell/ClearCacheDialog.h"
 #include "shell/FailedDialog.h"
+#include "shell/GuideDialog.h"
 #include "shell/Relive1Dialog.h"
 #include "shell/SuccessDialog.h"
 #include "shell/TQGameDialog.h"
@@ -42,6 +43,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ClearCacheDialog>();
     engine::ComponentRegistry::Register<FailedDialog>();
     engine::ComponentRegistry::Register<SuccessDialog>();
+    engine::ComponentRegistry::Register<GuideDialog>();
 }
 
 bool InstallGame(const GameSetup& setup) {
@@ -86,9 +88,7 @@ bool InstallGame(const GameSetup& setup) {
         if (!screen) throw std::runtime_error("TQGameDialog could not be opened");
         screen->StartGame();
     };
-    hooks.openGuide = [] {
-        engine::Log::Info("[TQEnter] no tutorial screen yet: the first game runs without it");
-    };
+    hooks.openGuide = [] { quorin::DialogManager::Open<GuideDialog>(); };
     hooks.logGameStart = [](TQCtrl& ctrl) {
         if (ctrl.ana) ctrl.ana->LogGameStart();
     };
@@ -108,6 +108,9 @@ bool InstallGame(const GameSetup& setup) {
             properties[key] = value;
         PALog::Track(name, properties);
     });
+    s.guideStep2 = [] {
+        if (GuideDialog* guide = quorin::DialogManager::GetDialog<GuideDialog>()) guide->Step2();
+    };
     s.isGuideRunning = [] {
         return !PlayerData::countInfo().isGuideFinish &&
                quorin::DialogManager::IsDialogShowing("GuideDialog");

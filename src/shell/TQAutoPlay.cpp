@@ -27,6 +27,7 @@
 #include "rules/G.h"
 #include "rules/TQCtrl.h"
 #include "rules/TQScore.h"
+#include "shell/GuideDialog.h"
 
 namespace torqly {
 
@@ -116,6 +117,24 @@ bool TQAutoPlay::TapButton(const char* dialog, const char* childPath) {
     if (!n || !n->activeInHierarchy()) return false;
     engine::Input::InjectTap(*n);
     return true;
+}
+
+bool TQAutoPlay::StepGuide() {
+    auto* guide = quorin::DialogManager::GetDialog<GuideDialog>();
+    // Wait while the loading screen still covers it.
+    if (!guide || !quorin::DialogManager::IsDialogOnTop("GuideDialog") ||
+        guide->dialogStatus() != quorin::Dialog::DialogStatus::Opened)
+        return false;
+    if (guide->step() == 1) {
+        // Its screw, once; then wait for it to arrive.
+        TQ_ScrewItem* s = guide->guideScrew();
+        if (!s || !s->glass || !s->screwImg) return false;
+        engine::Input::InjectTap(*s->screwImg->node());
+        ++_taps;
+        if (_game) ++_game->taps;
+        return true;
+    }
+    return TapButton("GuideDialog", guide->btnPath.c_str());
 }
 
 TQ_ScrewItem* TQAutoPlay::ChooseScrew() {
@@ -215,6 +234,8 @@ void TQAutoPlay::Step() {
         acted = TapButton("Relive1Dialog", adReady ? "Content/AdBtn" : "Content/CloseBtn");
     } else if (quorin::DialogManager::IsDialogShowing("ClearCacheDialog")) {
         acted = TapButton("ClearCacheDialog", adReady ? "Content/AdBtn" : "Content/CloseBtn");
+    } else if (quorin::DialogManager::IsDialogShowing("GuideDialog")) {
+        acted = StepGuide();
     } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {
         // Another screen is opening, closing or shows an ad: wait for it.
     } else if (TQ_ScrewItem* s = ChooseScrew()) {

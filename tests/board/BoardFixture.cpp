@@ -91,6 +91,14 @@ void BoardFixture::StartEndless(int seed) {
     Frame();
 }
 
+void BoardFixture::StartFirstGame(int seed) {
+    ASSERT_TRUE(InstallGame(GameSetup{seed}));
+    PlayerData::countInfo().isGuideFinish = false;
+    CaptureEvents();
+    TQEnter::StartNextGame();
+    Frame();
+}
+
 void BoardFixture::StartLevel() {
     ASSERT_TRUE(InstallGame(GameSetup{}));
     PlayerData::countInfo().isGuideFinish = true;

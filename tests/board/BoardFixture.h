@@ -32,6 +32,8 @@ protected:
     // Installs the game (seed for the clock step), marks the tutorial done and starts an endless game.
     void StartEndless(int seed = 7);
     void StartLevel();
+    // A first launch: the tutorial is not finished, so the game opens with the tutorial over it.
+    void StartFirstGame(int seed = 7);
 
     torqly::TQCtrl& ctrl();
     torqly::GameArea& area() { return *torqly::TQBoard::gameArea(); }
