@@ -12,6 +12,7 @@
 #include "board/TQColors.h"
 #include "board/TQItemPools.h"
 #include "board/TQPropScrewCache.h"
+#include "board/TopPauseButton.h"
 #include "board/TopScore.h"
 #include "config/LayerName.h"
 #include "core/Log.h"
@@ -28,6 +29,7 @@
 #include "shell/ClearCacheDialog.h"
 #include "shell/FailedDialog.h"
 #include "shell/Relive1Dialog.h"
+#include "shell/SettingDialog.h"
 #include "shell/SuccessDialog.h"
 #include "shell/TQGameDialog.h"
 #include "shell/ToastMgr.h"
@@ -41,6 +43,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ClearCacheDialog>();
     engine::ComponentRegistry::Register<FailedDialog>();
     engine::ComponentRegistry::Register<SuccessDialog>();
+    engine::ComponentRegistry::Register<SettingDialog>();
 }
 
 bool InstallGame(const GameSetup& setup) {
@@ -107,6 +110,7 @@ bool InstallGame(const GameSetup& setup) {
             properties[key] = value;
         PALog::Track(name, properties);
     });
+    TopPauseButton::openPause() = [] { SettingDialog::Show(false); };
     s.isGuideRunning = [] {
         return !PlayerData::countInfo().isGuideFinish &&
                quorin::DialogManager::IsDialogShowing("GuideDialog");
@@ -116,6 +120,7 @@ bool InstallGame(const GameSetup& setup) {
 
 void ResetGame() {
     TQEnter::ResetHooks();
+    TopPauseButton::openPause() = nullptr;
     TQBoard::Reset();
     TQItemPools::Reset();
 }

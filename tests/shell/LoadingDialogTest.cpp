@@ -71,7 +71,7 @@ TEST_F(LoadingDialogTest, AReturningPlayerGetsTheStartButtonAndOneGameHoweverFas
     Advance(0.05);
     ASSERT_NE(Loading(), nullptr);
     EXPECT_EQ(games, 0);
-    EXPECT_FALSE(SettingBtn()->activeSelf());
+    EXPECT_TRUE(SettingBtn()->activeSelf());
     // The check is done: the bar gives way to the button, which pops in while the bar's run goes on.
     EXPECT_FALSE(Bar()->parent()->activeSelf());
     EXPECT_TRUE(StartBtn()->activeSelf());
