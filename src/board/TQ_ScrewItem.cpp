@@ -8,6 +8,7 @@
 #include "board/TQColors.h"
 #include "board/TQ_GlassItem.h"
 #include "board/ToolBoxsArea.h"
+#include "data/records/PlayerData.h"
 #include "engine/Node.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -15,6 +16,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "framework/res/AtlasManager.h"
+#include "platform/native/PNative.h"
 #include "rules/TQScore.h"
 
 namespace torqly {
@@ -145,7 +147,10 @@ void TQ_ScrewItem::OnClick() {
     if (ToolBoxsArea* boxes = TQBoard::toolBoxsArea()) taken = boxes->TryFillScrew(this);
     if (!taken)
         if (ScrewCacheArea* cache = TQBoard::screwCacheArea()) taken = cache->TryFillScrew(this);
-    if (taken) TQBoard::Play("screw");
+    if (!taken) return;
+    TQBoard::Play("screw");
+    // Read at every tap, so the settings switch takes effect with the next screw.
+    if (!PlayerData::settingInfo().isVibratorOff) platform::PNative::ShakeSoft();
 }
 
 void TQ_ScrewItem::OnRecycle() {

@@ -25,6 +25,7 @@ struct AppState {
     std::optional<fs::path> dataPath;
     std::string productName;
     std::string dataFolderName;
+    Application::UrlOpener urlOpener;
     std::atomic<bool> quit{false};
 };
 
@@ -132,6 +133,13 @@ void Application::SetPersistentDataPath(fs::path path) {
 bool Application::OpenURL(std::string_view url) {
     // Only real URLs: an argument starting with '-' would be read as an option by the opener.
     if (url.empty() || url.front() == '-') return false;
+    Application::UrlOpener opener;
+    {
+        AppState& s = State();
+        std::lock_guard lock(s.mutex);
+        opener = s.urlOpener;
+    }
+    if (opener) return opener(url);
     std::string arg(url);
     std::string program = "xdg-open";
     char* argv[] = {program.data(), arg.data(), nullptr};
@@ -146,6 +154,12 @@ bool Application::OpenURL(std::string_view url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+void Application::SetURLOpener(UrlOpener opener) {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.urlOpener = std::move(opener);
 }
 
 void Application::Quit() {

@@ -4,6 +4,7 @@
 // (SetProductName); until then the product is named after the executable.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ public:
 
     // Hands the URL to the desktop's opener (xdg-open) without a shell; false when it cannot start.
     static bool OpenURL(std::string_view url);
+    // Replaces the opener OpenURL hands URLs to (tests, a host with a browser service of its own); an
+    // empty function restores xdg-open. URLs starting with '-' never reach it.
+    using UrlOpener = std::function<bool(std::string_view url)>;
+    static void SetURLOpener(UrlOpener opener);
 
     // Asks the frame loop to stop after the current frame (it raises the quit event first).
     static void Quit();

@@ -13,6 +13,7 @@
 #include "board/TQColors.h"
 #include "board/TQItemPools.h"
 #include "board/TQPropScrewCache.h"
+#include "board/TopPauseButton.h"
 #include "board/TopScore.h"
 #include "config/LayerName.h"
 #include "core/Log.h"
@@ -30,6 +31,7 @@
 #include "shell/FailedDialog.h"
 #include "shell/GuideDialog.h"
 #include "shell/Relive1Dialog.h"
+#include "shell/SettingDialog.h"
 #include "shell/SuccessDialog.h"
 #include "shell/TQGameDialog.h"
 #include "shell/ToastMgr.h"
@@ -44,6 +46,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<FailedDialog>();
     engine::ComponentRegistry::Register<SuccessDialog>();
     engine::ComponentRegistry::Register<GuideDialog>();
+    engine::ComponentRegistry::Register<SettingDialog>();
 }
 
 bool InstallGame(const GameSetup& setup) {
@@ -111,6 +114,7 @@ bool InstallGame(const GameSetup& setup) {
     s.guideStep2 = [] {
         if (GuideDialog* guide = quorin::DialogManager::GetDialog<GuideDialog>()) guide->Step2();
     };
+    TopPauseButton::openPause() = [] { SettingDialog::Show(false); };
     s.isGuideRunning = [] {
         return !PlayerData::countInfo().isGuideFinish &&
                quorin::DialogManager::IsDialogShowing("GuideDialog");
@@ -120,6 +124,7 @@ bool InstallGame(const GameSetup& setup) {
 
 void ResetGame() {
     TQEnter::ResetHooks();
+    TopPauseButton::openPause() = nullptr;
     TQBoard::Reset();
     TQItemPools::Reset();
 }

@@ -17,6 +17,7 @@
 #include "rules/G.h"
 #include "rules/ResUpCtrl.h"
 #include "rules/TQEnter.h"
+#include "shell/SettingDialog.h"
 
 namespace torqly {
 namespace {
@@ -47,9 +48,12 @@ void LoadingDialog::Bind() {
 }
 
 void LoadingDialog::Start() {
-    // The settings screen is not part of the game yet: its button stays hidden for every player.
-    if (engine::Button* b = settingBtn.get()) b->node()->SetActive(false);
     engine::Ref<LoadingDialog> self = this;
+    if (engine::Button* b = settingBtn.get()) {
+        _settingListener = b->onClick.AddListener([] { SettingDialog::Show(true); });
+        // A player still before the tutorial goes straight into it and has nothing to set up yet.
+        b->node()->SetActive(PlayerData::countInfo().isGuideFinish);
+    }
     if (engine::Button* b = startBtn.get())
         _startListener = b->onClick.AddListener([self] {
             if (LoadingDialog* d = self.get()) d->OnStartClick();
@@ -75,7 +79,10 @@ void LoadingDialog::Start() {
 
 void LoadingDialog::OnDestroy() {
     if (engine::Button* b = startBtn.get(); b && _startListener) b->onClick.RemoveListener(_startListener);
+    if (engine::Button* b = settingBtn.get(); b && _settingListener)
+        b->onClick.RemoveListener(_settingListener);
     _startListener = 0;
+    _settingListener = 0;
     BaseDialog::OnDestroy();
 }
 

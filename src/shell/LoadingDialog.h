@@ -74,6 +74,7 @@ private:
     bool _isResUpFinish = false;
     bool _isGameStarted = false;
     int _startListener = 0;
+    int _settingListener = 0;
 };
 
 }  // namespace torqly

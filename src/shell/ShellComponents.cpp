@@ -7,6 +7,7 @@
 #include "shell/GameMain.h"
 #include "shell/LoadingDialog.h"
 #include "shell/SampleDialog.h"
+#include "shell/SettingSwitchBtn.h"
 #include "shell/ToastItem.h"
 #include "shell/ToastMgr.h"
 #include "shell/UISortOrderUtil.h"
@@ -23,6 +24,7 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<SampleDialog>();
     engine::ComponentRegistry::Register<GameMain>();
     engine::ComponentRegistry::Register<LoadingDialog>();
+    engine::ComponentRegistry::Register<SettingSwitchBtn>();
 }
 
 }  // namespace torqly

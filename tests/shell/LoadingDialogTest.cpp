@@ -13,7 +13,9 @@
 #include "StartFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "rules/TQCtrl.h"
+#include "shell/SettingDialog.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST_F(LoadingDialogTest, AReturningPlayerGetsTheStartButtonAndOneGameHoweverFas
     Advance(0.05);
     ASSERT_NE(Loading(), nullptr);
     EXPECT_EQ(games, 0);
-    EXPECT_FALSE(SettingBtn()->activeSelf());
+    EXPECT_TRUE(SettingBtn()->activeSelf());
     // The check is done: the bar gives way to the button, which pops in while the bar's run goes on.
     EXPECT_FALSE(Bar()->parent()->activeSelf());
     EXPECT_TRUE(StartBtn()->activeSelf());
@@ -103,6 +105,30 @@ TEST_F(LoadingDialogTest, AReturningPlayerGetsTheStartButtonAndOneGameHoweverFas
     EXPECT_EQ(GameScreen(), screen);
     EXPECT_TRUE(screen->IsDialogShowing());
     EXPECT_GT(LastPlay("click"), clickBefore);
+}
+
+TEST_F(LoadingDialogTest, TheSettingsButtonOpensTheSettingsFaceOverTheWaitingScreen) {
+    engine::ComponentRegistry::Register<torqly::SettingDialog>();
+    CopyAsset("Dialog/SettingDialog.json");
+    PlayerData::countInfo().isGuideFinish = true;
+    Launch();
+    Advance(0.3);
+    engine::Input::InjectTap(*SettingBtn());
+    Advance(0.5);
+    auto* settings = quorin::DialogManager::GetDialog<torqly::SettingDialog>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isFromStart());
+    EXPECT_EQ(settings->title->text, "Setting");
+    EXPECT_TRUE(settings->okBtn->node()->activeSelf());
+    EXPECT_FALSE(settings->restartBtn->node()->activeSelf());
+    engine::Input::InjectTap(*settings->okBtn->node());
+    Advance(0.5);
+    EXPECT_EQ(quorin::DialogManager::GetDialog("SettingDialog"), nullptr);
+    EXPECT_EQ(games, 0);
+    ASSERT_NE(Loading(), nullptr);
+    engine::Input::InjectTap(*StartBtn());
+    Advance(0.5);
+    EXPECT_EQ(games, 1);
 }
 
 TEST_F(LoadingDialogTest, AGameThatCannotStartLeavesTheButtonForAnotherTry) {

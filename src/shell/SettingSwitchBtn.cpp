@@ -1,0 +1,60 @@
+#include "shell/SettingSwitchBtn.h"
+
+#include <exception>
+
+#include "core/Log.h"
+#include "engine/Node.h"
+#include "engine/PropertyArchive.h"
+#include "engine/ui/Button.h"
+
+namespace torqly {
+
+void SettingSwitchBtn::Bind() {
+    btn = node()->GetComponent<engine::Button>();
+    onGo = node()->Find(onGoPath);
+    offGo = node()->Find(offGoPath);
+}
+
+void SettingSwitchBtn::Init(bool isOff, OnSwitch onSwitch) {
+    _isOff = isOff;
+    _onSwitch = std::move(onSwitch);
+    Refresh();
+}
+
+void SettingSwitchBtn::Start() {
+    engine::Ref<SettingSwitchBtn> self = this;
+    if (engine::Button* b = btn.get(); b && _listener == 0)
+        _listener = b->onClick.AddListener([self] {
+            if (SettingSwitchBtn* s = self.get()) s->Flip();
+        });
+    Refresh();
+}
+
+void SettingSwitchBtn::OnDestroy() {
+    if (engine::Button* b = btn.get(); b && _listener) b->onClick.RemoveListener(_listener);
+    _listener = 0;
+}
+
+void SettingSwitchBtn::Refresh() {
+    if (engine::Node* n = onGo.get()) n->SetActive(!_isOff);
+    if (engine::Node* n = offGo.get()) n->SetActive(_isOff);
+}
+
+void SettingSwitchBtn::Flip() {
+    _isOff = !_isOff;
+    Refresh();
+    if (!_onSwitch) return;
+    // The switch shows the new state even when the step that applies it fails.
+    try {
+        _onSwitch(_isOff);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("[SettingSwitchBtn] switch step failed: ") + e.what());
+    }
+}
+
+void SettingSwitchBtn::Properties(engine::PropertyArchive& a) {
+    a.Property("onGo", onGoPath);
+    a.Property("offGo", offGoPath);
+}
+
+}  // namespace torqly
