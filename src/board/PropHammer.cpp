@@ -106,11 +106,13 @@ void PropHammer::Update() {
 
 void PropHammer::CheckHammerResult(const std::vector<engine::RaycastHit2D>& hits) {
     // A screw on a pane is the pane's child, so a hit on it counts for its pane; screws in boxes
-    // and cache holes, the trigger and grey panes (out of the physics) count for nothing.
+    // and cache holes and the trigger count for nothing. A grey pane's body is out of the physics
+    // but its screws' bodies are not: a hit on one of them must not reach the grey pane.
     std::vector<TQ_GlassItem*> panes;
     for (const engine::RaycastHit2D& hit : hits) {
         engine::Node* n = hit.collider ? hit.collider->node() : nullptr;
-        if (TQ_GlassItem* pane = n ? n->GetComponentInParent<TQ_GlassItem>() : nullptr) panes.push_back(pane);
+        TQ_GlassItem* pane = n ? n->GetComponentInParent<TQ_GlassItem>() : nullptr;
+        if (pane && !pane->isGrey()) panes.push_back(pane);
     }
     if (panes.empty()) return;
     std::stable_sort(panes.begin(), panes.end(), [](const TQ_GlassItem* a, const TQ_GlassItem* b) {
