@@ -3,6 +3,9 @@
 #include "board/Deadline.h"
 #include "board/GameArea.h"
 #include "board/GameAreaFloor.h"
+#include "board/PropBox.h"
+#include "board/PropHammer.h"
+#include "board/PropHole.h"
 #include "board/ScoreItem.h"
 #include "board/ScrewCacheArea.h"
 #include "board/ScrewToolBox.h"
@@ -34,6 +37,9 @@ void RegisterBoardComponents() {
     ComponentRegistry::Register<TopMaxScore>();
     ComponentRegistry::Register<TopPauseButton>();
     ComponentRegistry::Register<TQGameSizeAdapter>();
+    ComponentRegistry::Register<PropHole>();
+    ComponentRegistry::Register<PropBox>();
+    ComponentRegistry::Register<PropHammer>();
 }
 
 }  // namespace torqly

@@ -4,6 +4,7 @@
 
 #include "board/Deadline.h"
 #include "board/GameArea.h"
+#include "board/PropHammer.h"
 #include "board/ScrewCacheArea.h"
 #include "board/TQBoard.h"
 #include "board/ToolBoxsArea.h"
@@ -33,7 +34,9 @@ void TQGameDialog::Bind() {
     gameArea = Part<GameArea>(n, gameAreaPath);
     deadline = Part<Deadline>(n, deadlinePath);
     props = n->Find(propsPath);
+    propHammer = Part<PropHammer>(n, propHammerPath);
     propHammerMask = n->Find(propHammerMaskPath);
+    if (PropHammer* h = propHammer.get()) h->propHammerMask = propHammerMask;
     pauseBtn = Part<TopPauseButton>(n, pauseBtnPath);
     topScore = Part<TopScore>(n, topScorePath);
     topMaxScore = Part<TopMaxScore>(n, topMaxScorePath);
@@ -66,7 +69,14 @@ void TQGameDialog::StartGame() {
     if (ScrewCacheArea* c = screwCacheArea.get()) c->Init();
     if (GameArea* g = gameArea.get()) g->Init();
     if (engine::Node* p = props.get()) p->SetActive(!ctrl->isEndless() || G::Get().isShowAllPropInEndless);
-    if (engine::Node* m = propHammerMask.get()) m->SetActive(TQBoard::isInPropHammer);
+    // An armed hammer would leave the new game's screws deaf to taps (and hidden in endless games,
+    // with no button to disarm it).
+    if (PropHammer* h = propHammer.get()) {
+        h->ExitInHammer();
+    } else {
+        TQBoard::isInPropHammer = false;
+        if (engine::Node* m = propHammerMask.get()) m->SetActive(false);
+    }
 }
 
 void TQGameDialog::Load(const nlohmann::json& p) {
@@ -76,6 +86,7 @@ void TQGameDialog::Load(const nlohmann::json& p) {
     gameAreaPath = p.value("gameArea", gameAreaPath);
     deadlinePath = p.value("deadline", deadlinePath);
     propsPath = p.value("props", propsPath);
+    propHammerPath = p.value("propHammer", propHammerPath);
     propHammerMaskPath = p.value("propHammerMask", propHammerMaskPath);
     pauseBtnPath = p.value("pauseBtn", pauseBtnPath);
     topScorePath = p.value("topScore", topScorePath);
@@ -89,6 +100,7 @@ void TQGameDialog::Save(nlohmann::json& p) const {
     p["gameArea"] = gameAreaPath;
     p["deadline"] = deadlinePath;
     p["props"] = propsPath;
+    p["propHammer"] = propHammerPath;
     p["propHammerMask"] = propHammerMaskPath;
     p["pauseBtn"] = pauseBtnPath;
     p["topScore"] = topScorePath;

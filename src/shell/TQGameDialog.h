@@ -4,8 +4,8 @@
 // the controller just installed (template "Dialog/TQGameDialog").
 //
 // Template properties: those of BaseDialog, and child paths "toolBoxsArea", "screwCacheArea",
-// "gameArea", "deadline", "props" (the prop buttons' bar), "propHammerMask", "pauseBtn",
-// "topScore", "topMaxScore".
+// "gameArea", "deadline", "props" (the prop buttons' bar), "propHammer", "propHammerMask",
+// "pauseBtn", "topScore", "topMaxScore".
 
 #include <string>
 
@@ -17,6 +17,7 @@ namespace torqly {
 
 class Deadline;
 class GameArea;
+class PropHammer;
 class ScrewCacheArea;
 class ToolBoxsArea;
 class TopMaxScore;
@@ -28,14 +29,15 @@ class TQGameDialog final : public BaseDialog {
 public:
     std::string toolBoxsAreaPath{"ToolBoxsArea"}, screwCacheAreaPath{"ScrewCacheArea"},
         gameAreaPath{"Board/GameArea"}, deadlinePath{"Deadline"}, propsPath{"Bottom/Props"},
-        propHammerMaskPath{"PropHammerMask"}, pauseBtnPath{"Top/Pause"}, topScorePath{"Top/Score"},
-        topMaxScorePath{"Top/Best"};
+        propHammerPath{"Bottom/Props/PropHammer"}, propHammerMaskPath{"PropHammerMask"},
+        pauseBtnPath{"Top/Pause"}, topScorePath{"Top/Score"}, topMaxScorePath{"Top/Best"};
 
     engine::Ref<ToolBoxsArea> toolBoxsArea;
     engine::Ref<ScrewCacheArea> screwCacheArea;
     engine::Ref<GameArea> gameArea;
     engine::Ref<Deadline> deadline;
     engine::Ref<engine::Node> props;
+    engine::Ref<PropHammer> propHammer;
     engine::Ref<engine::Node> propHammerMask;
     engine::Ref<TopPauseButton> pauseBtn;
     engine::Ref<TopScore> topScore;
