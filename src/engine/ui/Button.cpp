@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
+#include "core/Log.h"
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
 
@@ -23,8 +25,17 @@ void Button::ClickEvent::RemoveAllListeners() {
 
 void Button::ClickEvent::Invoke() {
     std::vector<Listener> snapshot = _listeners;
-    for (auto& l : snapshot)
-        if (l.fn) l.fn();
+    // Each listener under its own guard: one that throws never keeps the others from the click.
+    for (auto& l : snapshot) {
+        if (!l.fn) continue;
+        try {
+            l.fn();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("[Button] a click listener threw: ") + e.what());
+        } catch (...) {
+            Log::Exception("[Button] a click listener threw a non-standard exception");
+        }
+    }
 }
 
 void Button::SetInteractable(bool interactable) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,17 @@ TEST_F(ButtonTest, ClickRunsListenersInOrderFromASnapshot) {
     b->onClick.RemoveAllListeners();
     Tap(b);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ButtonTest, AThrowingListenerNeverKeepsTheOthersFromTheClick) {
+    Button* b = MakeButton();
+    int later = 0;
+    b->onClick.AddListener([] { throw std::runtime_error("bad listener"); });
+    b->onClick.AddListener([] { throw 7; });
+    b->onClick.AddListener([&] { ++later; });
+    Tap(b);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(later, 1);
 }
 
 TEST_F(ButtonTest, IgnoresTapsUnlessInteractableEnabledAndActive) {
