@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Bitmap.h"
 #include "engine/ui/Camera.h"
@@ -16,6 +17,18 @@ SDL_Color ToSDL(Color c) {
 
 Vector2 Perp(Vector2 d) {
     return {-d.y, d.x};
+}
+
+// An upright transform lands shared edges on whole pixels: two quads meeting at a fractional edge
+// would otherwise each be cut to whole pixels on their own (SDL's software renderer turns quads
+// into rectangle blits and truncates their corners and sizes), leaving a gap or a doubly blended
+// line between them.
+bool Upright(const Matrix2D& screen) {
+    return screen.b == 0 && screen.c == 0;
+}
+
+Vector2 Snap(Vector2 p) {
+    return {std::round(p.x), std::round(p.y)};
 }
 
 }  // namespace
@@ -75,8 +88,10 @@ void RenderContext::FillRect(const Matrix2D& world, const Rect& local, Color col
                                 {local.xMax(), local.yMin()},
                                 {local.xMin(), local.yMax()},
                                 {local.xMax(), local.yMax()}};
+    const bool snap = Upright(m);
     for (int i = 0; i < 4; ++i) {
         Vector2 p = m.MultiplyPoint(corners[i]);
+        if (snap) p = Snap(p);
         _vertices[static_cast<std::size_t>(i)] = {{p.x, p.y}, c, {0, 0}};
     }
     Submit(nullptr, 4, quad);
@@ -127,12 +142,20 @@ void RenderContext::DrawMesh(const Matrix2D& world, std::span<const MeshVertex> 
     // SDL's software renderer blits two triangles that form an upright rectangle as a plain
     // rectangle copy, which keeps flips but loses a quarter-turn of the texture. Under a rotated
     // transform a shift of a few thousandths of a pixel per vertex keeps such quads triangles.
-    const bool turned = texture && (m.b != 0 || m.c != 0);
+    const bool upright = Upright(m);
+    const bool turned = texture && !upright;
+    // The rectangle blit also truncates each texture coordinate times the texture size to a whole
+    // texel, and u = x / width times width can come out a hair under x, which starts a slice one
+    // texel early. A thousandth of a texel forward keeps it on its own texel and shows nowhere.
+    const float du = bitmap ? 1.0f / (1024.0f * static_cast<float>(bitmap->width())) : 0.0f;
+    const float dv = bitmap ? 1.0f / (1024.0f * static_cast<float>(bitmap->height())) : 0.0f;
     _vertices.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         Vector2 p = m.MultiplyPoint(vertices[i].position);
+        if (upright) p = Snap(p);
         if (turned) p.x += static_cast<float>(i % 64) / 4096.0f;
-        _vertices[i] = {{p.x, p.y}, c, {vertices[i].uv.x, vertices[i].uv.y}};
+        const Vector2 uv = vertices[i].uv;
+        _vertices[i] = {{p.x, p.y}, c, {std::min(uv.x + du, 1.0f), std::min(uv.y + dv, 1.0f)}};
     }
     Submit(texture, static_cast<int>(vertices.size()), indices);
 }

@@ -185,6 +185,64 @@ TEST_F(ImageTest, SlicedCornersKeepTheirSizeWhileTheMiddleStretches) {
     EXPECT_EQ(CountPixels(BLUE), 0);
 }
 
+TEST_F(ImageTest, SlicedImagesShowNoSeamsAtFractionalScales) {
+    // A 23 x 23 page, where 7 / 23 * 23 and 14 / 23 * 23 come out a hair under 7 and 14: 7-pixel
+    // left and top borders, a 7-pixel opaque blue centre, 9-pixel right and bottom borders, the
+    // borders half-transparent white. Over black, a gap between slices shows black, an overlap
+    // blends twice and shows lighter, and a slice starting a texel early shows grey in the centre.
+    const Color EDGE{1, 1, 1, 0.5f}, GREY{0.5f, 0.5f, 0.5f, 1};
+    std::vector<std::uint8_t> rgba(23 * 23 * 4);
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 23; ++x) {
+            const Color k = x >= 7 && x < 14 && y >= 7 && y < 14 ? BLUE : EDGE;
+            std::uint8_t* q = &rgba[static_cast<std::size_t>((y * 23 + x) * 4)];
+            q[0] = Color::ToByte(k.r), q[1] = Color::ToByte(k.g), q[2] = Color::ToByte(k.b),
+            q[3] = Color::ToByte(k.a);
+        }
+    }
+    auto sprite = WholeSprite(engine::Bitmap::FromRGBA(23, 23, rgba.data()));
+    sprite->border = {7, 9, 9, 7};
+
+    struct Case {
+        float scale;  // pixels per canvas unit
+        Vector2 at, size;
+    };
+    for (const Case& c :
+         {Case{1, {0.4f, -0.3f}, {101.3f, 67.7f}}, Case{1.37f, {0.2f, 0.45f}, {90.1f, 60.6f}},
+          Case{0.83f, {-0.35f, 0.1f}, {150.7f, 99.2f}}, Case{2.25f, {0.1f, 0.3f}, {51.5f, 40.3f}}}) {
+        scene().Clear();
+        engine::Camera::main().Set({200, 200}, c.scale);
+        Node* canvas = MakeCanvas("Canvas");
+        Image* image = MakeImage(canvas, c.at, c.size, WHITE);
+        image->SetSprite(sprite);
+        image->type = ImageType::Sliced;
+        Frame();
+        const engine::Rect r = image->node()->rect();
+        const engine::Matrix2D m = image->node()->localToWorld();
+        const Vector2 lo = engine::Camera::main().WorldToScreenPoint(m.MultiplyPoint({r.xMin(), r.yMax()}));
+        const Vector2 hi = engine::Camera::main().WorldToScreenPoint(m.MultiplyPoint({r.xMax(), r.yMin()}));
+        const Vector2 centreLo =
+            engine::Camera::main().WorldToScreenPoint(m.MultiplyPoint({r.xMin() + 7, r.yMax() - 7}));
+        const Vector2 centreHi =
+            engine::Camera::main().WorldToScreenPoint(m.MultiplyPoint({r.xMax() - 9, r.yMin() + 9}));
+        auto inside = [](float p, float from, float to) { return p > from + 1 && p < to - 1; };
+        int faults = 0;
+        for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y) {
+            for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                if (!inside(px, lo.x, hi.x) || !inside(py, lo.y, hi.y)) continue;
+                const Color got = render->PixelAt(x, y);
+                const bool centre = inside(px, centreLo.x, centreHi.x) && inside(py, centreLo.y, centreHi.y);
+                const bool ok = centre ? Near(got, BLUE) : Near(got, GREY) || Near(got, BLUE);
+                if (!ok && ++faults <= 3)
+                    ADD_FAILURE() << "scale " << c.scale << ": pixel " << x << "," << y << " is " << got.r
+                                  << " " << got.g << " " << got.b;
+            }
+        }
+        EXPECT_EQ(faults, 0) << "scale " << c.scale;
+    }
+}
+
 TEST_F(ImageTest, FilledAndAspectPreservingImagesCoverPartOfTheRectangle) {
     Node* canvas = MakeCanvas("Canvas");
     Image* bar = MakeImage(canvas, {0, 50}, {100, 20}, GREEN);
