@@ -28,6 +28,7 @@
 #include "rules/TQCtrl.h"
 #include "rules/TQScore.h"
 #include "shell/GuideDialog.h"
+#include "shell/LoadingDialog.h"
 
 namespace torqly {
 
@@ -234,6 +235,11 @@ void TQAutoPlay::Step() {
         acted = TapButton("Relive1Dialog", adReady ? "Content/AdBtn" : "Content/CloseBtn");
     } else if (quorin::DialogManager::IsDialogShowing("ClearCacheDialog")) {
         acted = TapButton("ClearCacheDialog", adReady ? "Content/AdBtn" : "Content/CloseBtn");
+    } else if (quorin::DialogManager::IsDialogShowing("LoadingDialog")) {
+        // A returning player starts from the start button; a new one is taken into the game at once.
+        if (auto* loading = quorin::DialogManager::GetDialog<LoadingDialog>();
+            loading && !loading->isGameStarted())
+            acted = TapButton("LoadingDialog", loading->startBtnPath.c_str());
     } else if (quorin::DialogManager::IsDialogShowing("GuideDialog")) {
         acted = StepGuide();
     } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {

@@ -2,9 +2,9 @@
 // The autoplay bot: plays games through the real pointer path (a tap at a screw's screen point),
 // one tap every `tapInterval` seconds of game time. It prefers a free screw whose colour a box in
 // the row can take, else any free screw; ties go to the highest floor, then left to right, then
-// top to bottom. In the tutorial it taps the guide screw and then the overlay. It takes a relive
-// or a clear when offered and a rewarded ad is ready, closes the game-over dialog, and stops the
-// app after `games` finished games.
+// top to bottom. It presses the loading screen's start button when one shows; in the tutorial it
+// taps the guide screw and then the overlay. It takes a relive or a clear when offered and a
+// rewarded ad is ready, closes the game-over dialog, and stops the app after `games` finished games.
 //
 // Summary (Summary()): {"games", "meanScore", "bestScore", "taps", "relives", "errors"}; with a
 // game log file, one JSON line per finished game (see README).
