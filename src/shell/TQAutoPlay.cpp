@@ -82,7 +82,8 @@ void TQAutoPlay::EndGame(const char* result) {
         line["mode"] = _game->mode == 1 ? "level" : "endless";
         line["guide"] = _game->guide;
         line["score"] = score;
-        line["best"] = PlayerData::countInfo().historyMaxScore;
+        // The best score with this game's, whether or not the game-over dialog has stored it yet.
+        line["best"] = std::max(PlayerData::countInfo().historyMaxScore, score);
         line["taps"] = _game->taps;
         line["relives"] = _game->relives;
         line["floors"] =
@@ -224,10 +225,7 @@ void TQAutoPlay::Step() {
     const auto& ads = TQBoard::services();
     bool adReady = ads.canShowRewardAd && ads.canShowRewardAd();
     bool acted = false;
-    if (quorin::DialogManager::IsDialogShowing("LoadingDialog") && !TQBoard::ctrl()) {
-        // A returning player starts from the loading screen's button once it has popped in.
-        acted = TapButton("LoadingDialog", "Content/StartBtn");
-    } else if (failed) {
+    if (failed) {
         acted = TapButton("FailedDialog", "Content/NextBtn");
     } else if (won) {
         acted = TapButton("SuccessDialog", "Content/NextBtn");

@@ -1,7 +1,7 @@
 # Two bot runs with the same arguments on fresh data folders write the same game log, exit 0 and
-# report no error line; their first game is the tutorial game (seed 0), the next one takes its
-# seed from --seed. A run at a pace faster than any player's also ends cleanly, and the next run on
-# its data folder starts without the tutorial.
+# report no error line; their first game is the tutorial game (seed 0). A run at a pace faster than
+# any player's also ends cleanly, and the next run on its data folder starts without the tutorial,
+# on the seed --seed gives.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 foreach(run a b)
@@ -20,9 +20,8 @@ file(READ ${OUT}/b.jsonl b)
 if(NOT a STREQUAL b)
     message(FATAL_ERROR "the game logs differ:\n${a}\n---\n${b}")
 endif()
-if(NOT a MATCHES "^{\"game\":0,\"seed\":0,\"mode\":\"endless\",\"guide\":false,"
-   OR NOT a MATCHES "\n{\"game\":1,\"seed\":4,\"mode\":\"endless\",\"guide\":true,")
-    message(FATAL_ERROR "expected the tutorial game, then seed 4 without it:\n${a}")
+if(NOT a MATCHES "^{\"game\":0,\"seed\":0,\"mode\":\"endless\",\"guide\":false,")
+    message(FATAL_ERROR "expected the tutorial game first:\n${a}")
 endif()
 string(REGEX MATCHALL "\"result\":\"over\"" results "${a}")
 list(LENGTH results n)
