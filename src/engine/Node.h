@@ -83,6 +83,13 @@ public:
         }
         return nullptr;
     }
+    // Calls f on each component of the class (or derived), skipping ones being destroyed; unlike
+    // GetComponents it builds no list, for lookups on hot paths.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) f(t);
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;

@@ -61,9 +61,11 @@ void AudioSystem::EnsureHook() {
 
 void AudioSystem::Tick() {
     double dt = Time::deltaTime();
-    std::vector<Ref<AudioSource>> snapshot(_sources.begin(), _sources.end());
-    for (auto& ref : snapshot)
+    // A source may stop or leave while ticking: walk a copy, kept between frames so it allocates once.
+    _tickSnapshot.assign(_sources.begin(), _sources.end());
+    for (auto& ref : _tickSnapshot)
         if (AudioSource* s = ref.get()) s->Tick(dt);
+    _tickSnapshot.clear();
 }
 
 int AudioSystem::Play(Mix_Chunk* chunk, bool loop, const AudioSource* owner) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
+
 struct Mix_Chunk;
 
 namespace engine {
@@ -43,6 +45,7 @@ private:
     enum class Backend { Undecided, Silent, Mixer };
     Backend _backend = Backend::Undecided;
     std::vector<AudioSource*> _sources;
+    std::vector<Ref<AudioSource>> _tickSnapshot;  // the sources of the running Tick
     std::vector<const AudioSource*> _channelOwners;
     Engine* _hookEngine = nullptr;
     std::weak_ptr<int> _hookToken;  // expires when the engine holding the hook is gone

@@ -283,9 +283,13 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
 }
 
 Rigidbody2D* PhysicsWorld::FindAttachedBody(const Collider2D& c) const {
-    for (const Node* n = c.node(); n; n = n->parent())
-        for (Rigidbody2D* rb : n->GetComponents<Rigidbody2D>())
-            if (rb->_world == this) return rb;
+    for (const Node* n = c.node(); n; n = n->parent()) {
+        Rigidbody2D* found = nullptr;
+        n->ForEachComponent<Rigidbody2D>([&](Rigidbody2D* rb) {
+            if (!found && rb->_world == this) found = rb;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -416,8 +420,9 @@ void PhysicsWorld::SyncJoint(HingeJoint2D& j) {
     if (j._ownVersion != _bodiesVersion) {
         j._ownVersion = _bodiesVersion;
         j._own = nullptr;
-        for (Rigidbody2D* rb : j.node()->GetComponents<Rigidbody2D>())
+        j.node()->ForEachComponent<Rigidbody2D>([&](Rigidbody2D* rb) {
             if (rb->_world == this) j._own = rb;
+        });
     }
     Rigidbody2D* own = j._own;
     Rigidbody2D* other = j.connectedBody.get();
@@ -522,7 +527,16 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b || a == b) return;
-    if (++_touchingPairs[PairKey(*a, *b)] == 1) _pendingTriggers.push_back({a, b});
+    auto key = PairKey(*a, *b);
+    auto it = FindPair(key);
+    if (it == _touchingPairs.end() || it->key != key) it = _touchingPairs.insert(it, {key, 0});
+    if (++it->contacts == 1) _pendingTriggers.push_back({a, b});
+}
+
+std::vector<PhysicsWorld::TouchingPair>::iterator PhysicsWorld::FindPair(
+    const std::pair<std::int64_t, std::int64_t>& key) {
+    return std::lower_bound(_touchingPairs.begin(), _touchingPairs.end(), key,
+                            [](const TouchingPair& p, const auto& k) { return p.key < k; });
 }
 
 void PhysicsWorld::EndContact(b2Contact* contact) {
@@ -532,8 +546,9 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return;
-    auto it = _touchingPairs.find(PairKey(*a, *b));
-    if (it != _touchingPairs.end() && --it->second <= 0) _touchingPairs.erase(it);
+    auto key = PairKey(*a, *b);
+    auto it = FindPair(key);
+    if (it != _touchingPairs.end() && it->key == key && --it->contacts <= 0) _touchingPairs.erase(it);
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {

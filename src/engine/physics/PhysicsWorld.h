@@ -93,8 +93,14 @@ private:
     int _bodiesVersion = 0;                   // changes whenever a body joins or leaves
     std::array<std::uint32_t, 32> _ignore{};  // bit b of _ignore[a]: layers a and b do not meet
     bool _matrixChanged = false;
-    std::map<std::pair<std::int64_t, std::int64_t>, int>
-        _touchingPairs;  // fixture contacts per collider pair
+    struct TouchingPair {
+        std::pair<std::int64_t, std::int64_t> key;
+        int contacts = 0;
+    };
+    // Fixture contacts per collider pair, sorted by key: a flat buffer keeps its capacity, so a
+    // sensor that keeps touching and letting go allocates nothing.
+    std::vector<TouchingPair> _touchingPairs;
+    std::vector<TouchingPair>::iterator FindPair(const std::pair<std::int64_t, std::int64_t>& key);
     std::vector<TriggerEvent> _pendingTriggers;
     std::vector<TriggerEvent> _dispatching;
 };

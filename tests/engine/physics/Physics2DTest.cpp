@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -106,6 +107,33 @@ TEST_F(Physics2DTest, LoosePaneFallsThroughTriggerWhichReportsItOnce) {
     EXPECT_EQ(counter->entered[0].get(), Col(pane));
     EXPECT_LT(pane->position().y, -800.0f) << "a trigger never holds what it detects";
     EXPECT_EQ(grey->position().y, 0.0f) << "an unsimulated body stays put";
+}
+
+TEST_F(Physics2DTest, TriggerReportsEachNewTouchOfEachPair) {
+    Node* zone = Node::Create("Zone");
+    auto* trigger = zone->AddComponent<BoxCollider2D>();
+    trigger->size = {400, 400};
+    trigger->isTrigger = true;
+    auto* counter = zone->AddComponent<TriggerCounter>();
+    Node* a = Pane("A", {2000, 0});
+    Node* b = Pane("B", {-2000, 0});
+    for (Node* n : {a, b})
+        Body(n)->SetGravityScale(0);
+    auto enters = [&](Node* n) {
+        return std::count_if(counter->entered.begin(), counter->entered.end(),
+                             [&](const Ref<Collider2D>& c) { return c.get() == Col(n); });
+    };
+    // B stays in while A comes, leaves and comes back: every arrival reports, a stay does not.
+    b->anchoredPosition = {0, 0};
+    Advance(0.1);
+    for (int trip = 0; trip < 2; ++trip) {
+        a->anchoredPosition = {0, 0};
+        Advance(0.1);
+        a->anchoredPosition = {2000, 0};
+        Advance(0.1);
+    }
+    EXPECT_EQ(enters(a), 2);
+    EXPECT_EQ(enters(b), 1);
 }
 
 TEST_F(Physics2DTest, FloorLayersMeetOnlyThemselves) {
