@@ -1,16 +1,21 @@
 #include "board/TQItemPools.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "board/ScoreItem.h"
 #include "board/ScrewToolBox.h"
 #include "board/TQ_GlassItem.h"
 #include "board/TQ_ScrewItem.h"
 #include "framework/pool/NodePool.h"
+#include "rules/TQConfig.h"
 
 namespace torqly {
 
 namespace {
+void PrepareGlass(std::int32_t glassId);
 bool& InitedFlag() {
     static bool inited = false;
     return inited;
@@ -24,6 +29,14 @@ void TQItemPools::Init() {
     quorin::NodePool<>::InitPool<TQ_ScrewItem>(dir).Prepare(10);
     quorin::NodePool<>::InitPool<ScrewToolBox>(dir).Prepare(7);
     quorin::NodePool<>::InitPool<ScoreItem>(dir).Prepare(3);
+    // Every pane shape of the catalogue is parked up front, so steady play builds no nodes.
+    std::vector<std::int32_t> shapes;
+    for (const auto& floor : TQConfig::floors())
+        for (const auto& glass : floor->glasses)
+            if (glass.id > 0 && std::find(shapes.begin(), shapes.end(), glass.id) == shapes.end())
+                shapes.push_back(glass.id);
+    for (std::int32_t id : shapes)
+        PrepareGlass(id);
 }
 
 bool TQItemPools::isInited() {
@@ -34,6 +47,29 @@ TQ_ScrewItem* TQItemPools::PopScrew() {
     return quorin::NodePool<>::Pop<TQ_ScrewItem>();
 }
 
+namespace {
+int MostOnOneFloor(std::int32_t glassId) {
+    int most = 0;
+    for (const auto& floor : TQConfig::floors()) {
+        int n = 0;
+        for (const auto& glass : floor->glasses)
+            n += glass.id == glassId;
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+// The shape's sub-pool, made on first use with as many parked as one floor of the catalogue ever
+// needs, plus one for a floor still falling.
+void PrepareGlass(std::int32_t glassId) {
+    std::string name = "TQ_Glass_" + std::to_string(glassId);
+    auto& pool = quorin::NodePool<TQ_GlassItem>::instance();
+    if (pool.IsInited(name)) return;
+    pool.Init(name, TQItemPools::GlassDirectory(glassId));
+    pool.Prepare(name, MostOnOneFloor(glassId) + 1);
+}
+}  // namespace
+
 std::string TQItemPools::GlassDirectory(std::int32_t glassId) {
     return "Glass/Glass" + std::to_string((glassId - 1) / 50 + 1) + "_50";
 }
@@ -42,10 +78,8 @@ TQ_GlassItem* TQItemPools::PopGlass(std::int32_t glassId) {
     if (glassId <= 0)
         throw std::out_of_range(
             "Specified argument was out of the range of valid values. (Parameter 'glassId')");
-    std::string name = "TQ_Glass_" + std::to_string(glassId);
-    auto& pool = quorin::NodePool<TQ_GlassItem>::instance();
-    pool.Init(name, GlassDirectory(glassId));
-    return pool.Pop(name);
+    PrepareGlass(glassId);
+    return quorin::NodePool<TQ_GlassItem>::instance().Pop("TQ_Glass_" + std::to_string(glassId));
 }
 
 ScrewToolBox* TQItemPools::PopScrewBox() {
