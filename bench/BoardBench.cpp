@@ -37,63 +37,7 @@
 #include "shell/GameInstall.h"
 #include "shell/ShellComponents.h"
 #include "shell/TQAutoPlay.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// The replaced operators pair new with free on purpose; GCC cannot see that they belong together.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return ::operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -235,9 +179,9 @@ void BM_SteadyPlay(benchmark::State& state) {
     game.Play(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto before = game.Nodes();
-        long long allocs = g_allocations.load();
+        long long allocs = benchsupport::Allocations();
         game.Play(200);
-        state.counters["allocs/200taps"] = static_cast<double>(g_allocations.load() - allocs);
+        state.counters["allocs/200taps"] = static_cast<double>(benchsupport::Allocations() - allocs);
         state.counters["newNodes/200taps"] = static_cast<double>(game.NewNodes(before));
     }
 }
@@ -250,10 +194,10 @@ void BM_IdleFrames(benchmark::State& state) {
         game.Frame();  // every trip, fall and count-up has ended
     for (auto _ : state) {
         auto before = game.Nodes();
-        long long allocs = g_allocations.load();
+        long long allocs = benchsupport::Allocations();
         for (int i = 0; i < 600; ++i)
             game.Frame();
-        state.counters["allocs/600frames"] = static_cast<double>(g_allocations.load() - allocs);
+        state.counters["allocs/600frames"] = static_cast<double>(benchsupport::Allocations() - allocs);
         state.counters["newNodes/600frames"] = static_cast<double>(game.NewNodes(before));
     }
 }

@@ -20,63 +20,7 @@
 #include "framework/pool/NodePool.h"
 #include "framework/pool/NodeRecycleItem2D.h"
 #include "framework/pool/ObjectPool.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// The replaced operators pair new with free on purpose; GCC cannot see that they belong together.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return ::operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -141,13 +85,13 @@ struct World {
 void BM_IdleFrame(benchmark::State& state) {
     World world;
     long long frames = 0;
-    long long before = g_allocations.load();
+    long long before = benchsupport::Allocations();
     for (auto _ : state) {
         world.engine.Frame(1.0 / 60);
         ++frames;
     }
-    if (g_allocations.load() == 0) state.SkipWithError("the allocation counter is not counting");
-    long long allocations = g_allocations.load() - before;
+    if (benchsupport::Allocations() == 0) state.SkipWithError("the allocation counter is not counting");
+    long long allocations = benchsupport::Allocations() - before;
     state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
     state.counters["allocs"] = static_cast<double>(allocations);
     benchmark::DoNotOptimize(world.ticks);
@@ -170,12 +114,12 @@ void BM_PoolTrafficFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i)
         cycle();
     long long frames = 0;
-    long long before = g_allocations.load();
+    long long before = benchsupport::Allocations();
     for (auto _ : state) {
         cycle();
         ++frames;
     }
-    long long allocations = g_allocations.load() - before;
+    long long allocations = benchsupport::Allocations() - before;
     state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
 }
 BENCHMARK(BM_PoolTrafficFrame);

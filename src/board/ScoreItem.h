@@ -21,7 +21,7 @@ namespace torqly {
 class ScoreItem final : public quorin::NodeRecycleItem2D {
     TORQLY_COMPONENT(ScoreItem)
 public:
-    static constexpr float FLY_TIME = 0.5f;         // seconds
+    static constexpr float FLY_TIME = 0.5f;  // seconds
 
     engine::Ref<engine::Text> text;
 
