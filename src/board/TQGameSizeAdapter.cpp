@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/render/Screen.h"
 
 namespace torqly {
@@ -48,24 +49,14 @@ void TQGameSizeAdapter::FixPad() {
     place(bgBottom.get(), 0, -500);
 }
 
-void TQGameSizeAdapter::Load(const nlohmann::json& p) {
-    Component::Load(p);
-    topPath = p.value("top", topPath);
-    toolsBoxsAreaPath = p.value("toolsBoxsArea", toolsBoxsAreaPath);
-    screwCacheAreaPath = p.value("screwCacheArea", screwCacheAreaPath);
-    gameAreaPath = p.value("gameArea", gameAreaPath);
-    bottomPath = p.value("bottom", bottomPath);
-    bgBottomPath = p.value("bgBottom", bgBottomPath);
-}
-
-void TQGameSizeAdapter::Save(nlohmann::json& p) const {
-    Component::Save(p);
-    p["top"] = topPath;
-    p["toolsBoxsArea"] = toolsBoxsAreaPath;
-    p["screwCacheArea"] = screwCacheAreaPath;
-    p["gameArea"] = gameAreaPath;
-    p["bottom"] = bottomPath;
-    p["bgBottom"] = bgBottomPath;
+void TQGameSizeAdapter::Properties(engine::PropertyArchive& a) {
+    Component::Properties(a);
+    a.Property("top", topPath);
+    a.Property("toolsBoxsArea", toolsBoxsAreaPath);
+    a.Property("screwCacheArea", screwCacheAreaPath);
+    a.Property("gameArea", gameAreaPath);
+    a.Property("bottom", bottomPath);
+    a.Property("bgBottom", bgBottomPath);
 }
 
 }  // namespace torqly

@@ -13,6 +13,7 @@
 #include "board/TQ_ScrewItem.h"
 #include "board/ToolBoxsArea.h"
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -191,14 +192,9 @@ void TQ_GlassItem::OnRecycle() {
     NodeRecycleItem2D::OnRecycle();
 }
 
-void TQ_GlassItem::Load(const nlohmann::json& p) {
-    NodeRecycleItem2D::Load(p);
-    glassId = p.value("glassId", glassId);
-}
-
-void TQ_GlassItem::Save(nlohmann::json& p) const {
-    NodeRecycleItem2D::Save(p);
-    p["glassId"] = glassId;
+void TQ_GlassItem::Properties(engine::PropertyArchive& a) {
+    NodeRecycleItem2D::Properties(a);
+    a.Property("glassId", glassId);
 }
 
 }  // namespace torqly

@@ -60,8 +60,7 @@ public:
 
     void OnRecycle() override;
     void Bind() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& a) override;
 
 private:
     void ReturnScrews();

@@ -9,6 +9,7 @@
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/ui/Button.h"
 #include "rules/G.h"
 
@@ -54,14 +55,9 @@ void ClearCacheDialog::OnReward() {
     if (cache) cache->OnRescued();
 }
 
-void ClearCacheDialog::Load(const nlohmann::json& p) {
-    TQEndDialog::Load(p);
-    adBtnPath = p.value("adBtn", adBtnPath);
-}
-
-void ClearCacheDialog::Save(nlohmann::json& p) const {
-    TQEndDialog::Save(p);
-    p["adBtn"] = adBtnPath;
+void ClearCacheDialog::Properties(engine::PropertyArchive& a) {
+    TQEndDialog::Properties(a);
+    a.Property("adBtn", adBtnPath);
 }
 
 }  // namespace torqly

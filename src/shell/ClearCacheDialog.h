@@ -18,8 +18,7 @@ public:
     void OnReward();
     void Bind() override;
     void Start() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& a) override;
 };
 
 }  // namespace torqly

@@ -7,6 +7,7 @@
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -73,16 +74,10 @@ void FailedDialog::NextGame() {
     Close();
 }
 
-void FailedDialog::Load(const nlohmann::json& p) {
-    TQEndDialog::Load(p);
-    scoreTextPath = p.value("scoreText", scoreTextPath);
-    maxScoreTextPath = p.value("maxScoreText", maxScoreTextPath);
-}
-
-void FailedDialog::Save(nlohmann::json& p) const {
-    TQEndDialog::Save(p);
-    p["scoreText"] = scoreTextPath;
-    p["maxScoreText"] = maxScoreTextPath;
+void FailedDialog::Properties(engine::PropertyArchive& a) {
+    TQEndDialog::Properties(a);
+    a.Property("scoreText", scoreTextPath);
+    a.Property("maxScoreText", maxScoreTextPath);
 }
 
 }  // namespace torqly

@@ -30,8 +30,7 @@ public:
 
     void Bind() override;
     void Start() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& a) override;
 
 private:
     void OnOpen();

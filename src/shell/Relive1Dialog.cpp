@@ -9,6 +9,7 @@
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/ui/Button.h"
 #include "framework/ui/DialogManager.h"
 #include "rules/G.h"
@@ -67,14 +68,9 @@ void Relive1Dialog::OnReward() {
     if (cache) cache->OnRescued();
 }
 
-void Relive1Dialog::Load(const nlohmann::json& p) {
-    TQEndDialog::Load(p);
-    adBtnPath = p.value("adBtn", adBtnPath);
-}
-
-void Relive1Dialog::Save(nlohmann::json& p) const {
-    TQEndDialog::Save(p);
-    p["adBtn"] = adBtnPath;
+void Relive1Dialog::Properties(engine::PropertyArchive& a) {
+    TQEndDialog::Properties(a);
+    a.Property("adBtn", adBtnPath);
 }
 
 }  // namespace torqly

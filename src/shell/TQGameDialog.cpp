@@ -12,6 +12,7 @@
 #include "board/TopPauseButton.h"
 #include "board/TopScore.h"
 #include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "framework/ui/DialogManager.h"
 #include "rules/G.h"
 #include "rules/TQCtrl.h"
@@ -79,32 +80,18 @@ void TQGameDialog::StartGame() {
     }
 }
 
-void TQGameDialog::Load(const nlohmann::json& p) {
-    BaseDialog::Load(p);
-    toolBoxsAreaPath = p.value("toolBoxsArea", toolBoxsAreaPath);
-    screwCacheAreaPath = p.value("screwCacheArea", screwCacheAreaPath);
-    gameAreaPath = p.value("gameArea", gameAreaPath);
-    deadlinePath = p.value("deadline", deadlinePath);
-    propsPath = p.value("props", propsPath);
-    propHammerPath = p.value("propHammer", propHammerPath);
-    propHammerMaskPath = p.value("propHammerMask", propHammerMaskPath);
-    pauseBtnPath = p.value("pauseBtn", pauseBtnPath);
-    topScorePath = p.value("topScore", topScorePath);
-    topMaxScorePath = p.value("topMaxScore", topMaxScorePath);
-}
-
-void TQGameDialog::Save(nlohmann::json& p) const {
-    BaseDialog::Save(p);
-    p["toolBoxsArea"] = toolBoxsAreaPath;
-    p["screwCacheArea"] = screwCacheAreaPath;
-    p["gameArea"] = gameAreaPath;
-    p["deadline"] = deadlinePath;
-    p["props"] = propsPath;
-    p["propHammer"] = propHammerPath;
-    p["propHammerMask"] = propHammerMaskPath;
-    p["pauseBtn"] = pauseBtnPath;
-    p["topScore"] = topScorePath;
-    p["topMaxScore"] = topMaxScorePath;
+void TQGameDialog::Properties(engine::PropertyArchive& a) {
+    BaseDialog::Properties(a);
+    a.Property("toolBoxsArea", toolBoxsAreaPath);
+    a.Property("screwCacheArea", screwCacheAreaPath);
+    a.Property("gameArea", gameAreaPath);
+    a.Property("deadline", deadlinePath);
+    a.Property("props", propsPath);
+    a.Property("propHammer", propHammerPath);
+    a.Property("propHammerMask", propHammerMaskPath);
+    a.Property("pauseBtn", pauseBtnPath);
+    a.Property("topScore", topScorePath);
+    a.Property("topMaxScore", topMaxScorePath);
 }
 
 }  // namespace torqly

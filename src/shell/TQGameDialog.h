@@ -51,8 +51,7 @@ public:
 
     void Bind() override;
     void Awake() override;
-    void Load(const nlohmann::json& p) override;
-    void Save(nlohmann::json& p) const override;
+    void Properties(engine::PropertyArchive& a) override;
 };
 
 }  // namespace torqly
