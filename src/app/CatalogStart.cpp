@@ -4,7 +4,6 @@
 
 #include "core/Log.h"
 #include "engine/Engine.h"
-#include "engine/net/HttpClient.h"
 #include "framework/net/NetworkWait.h"
 #include "rules/ResUpCtrl.h"
 #include "rules/TQConfig.h"
@@ -12,15 +11,8 @@
 namespace torqly {
 
 std::unique_ptr<ResUpCtrl> StartCatalogCheck(engine::Engine& eng, std::function<void()> onReady) {
-    if (eng.headless()) {
-        // After the client's own per-frame update, which the app adds first.
-        eng.AddHook(engine::FramePhase::Update,
-                    [&eng] {
-                        int fps = eng.targetFrameRate() > 0 ? eng.targetFrameRate() : 60;
-                        quorin::NetworkWait::WaitForProgress(engine::HttpClient::Default(), 1.0 / fps);
-                    })
-            .Release();  // for the engine's life
-    }
+    // After the client's own per-frame update, which the app adds first; for the engine's life.
+    quorin::NetworkWait::AddHeadlessFrameWait(eng).Release();
     auto ctrl = std::make_unique<ResUpCtrl>();
     ctrl->Check([ready = std::move(onReady)] {
         engine::Log::Info("[App] catalogues ready: " + std::to_string(TQConfig::floors().size()) +

@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Window.h"
@@ -31,14 +30,7 @@ engine::Node* OpenStartScene(engine::Engine& eng) {
     // A manifest server that accepts the connection and never answers holds the first game for at most
     // (RETRY + 1) attempts of this length.
     quorin::RequestKit::Default().SetTimeout(REQUEST_TIMEOUT);
-    if (eng.headless()) {
-        eng.AddHook(engine::FramePhase::Update,
-                    [&eng] {
-                        int fps = eng.targetFrameRate() > 0 ? eng.targetFrameRate() : 60;
-                        quorin::NetworkWait::WaitForProgress(engine::HttpClient::Default(), 1.0 / fps);
-                    })
-            .Release();  // for the engine's life
-    }
+    quorin::NetworkWait::AddHeadlessFrameWait(eng).Release();  // for the engine's life
     engine::Node* root = engine::Node::Create("GameMain");
     root->AddComponent<GameMain>();
     return root;

@@ -5,15 +5,21 @@
 #include <curl/curl.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -42,20 +48,22 @@ std::unique_ptr<HttpClient>& DefaultSlot() {
     return slot;
 }
 
+// Ids are unique in the process, not only per client: a caller holding the id of a destroyed client's
+// request can never cancel another client's.
+std::atomic<HttpClient::RequestId> nextRequestId{1};
+
 // One request in flight. Its address is stable (owned through unique_ptr) because curl keeps pointers to it.
+// Set up on the calling thread, then owned by the network thread until it is done or cancelled.
 struct Transfer {
     HttpClient::RequestId id = 0;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     curl_mime* mime = nullptr;
-    bool inMulti = false;
-    bool finished = false;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string statusLine;
     HttpResponse response;
-    std::function<void(HttpResponse&)> onDone;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -198,25 +206,154 @@ long Milliseconds(double seconds) {
     return static_cast<long>(ms);
 }
 
+// A request that ended, waiting for its callback in the next Update.
+struct Finished {
+    HttpClient::RequestId id = 0;
+    HttpResponse response;
+};
+
+// Status and error text once curl is done with a transfer.
+HttpResponse Complete(Transfer& t, CURLcode result) {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.response.status = static_cast<int>(status);
+
+    if (t.tooLarge) {
+        t.response.error = "The answer is larger than " + std::to_string(t.maxBytes) + " bytes";
+    } else if (result != CURLE_OK) {
+        t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+    } else if (status >= 400) {
+        t.response.error = !t.statusLine.empty() ? t.statusLine : "HTTP status " + std::to_string(status);
+    }
+    return std::move(t.response);
+}
+
 }  // namespace
 
+// The main thread keeps the callbacks; one network thread owns the multi handle and every transfer in it.
+// They meet only in the mailbox below, under its mutex, so neither a frame nor a quit ever waits on what
+// curl waits on (a name lookup that never ends, a peer that never answers).
 struct HttpClient::Impl {
-    CURLM* multi = nullptr;
-    RequestId nextId = 1;
-    std::map<RequestId, std::unique_ptr<Transfer>> transfers;
-    std::vector<RequestId> failedToStart;  // completed in the next Update, never inside Send
+    // Main thread only.
+    std::map<RequestId, std::function<void(HttpResponse&)>> pending;  // neither completed nor cancelled
+    std::vector<Finished> local;  // file reads and failed starts: completed in the next Update, never in Send
     double connectTimeout = HttpRequest::DEFAULT_CONNECT_TIMEOUT_SECONDS;
     double totalTimeout = HttpRequest::DEFAULT_TIMEOUT_SECONDS;
+
+    // The mailbox.
+    std::mutex mutex;
+    std::condition_variable finishedSignal;
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<RequestId> cancelled;
+    RequestId cancelBelow = 0;  // every transfer with a smaller id is cancelled
+    bool stopping = false;
+    std::vector<Finished> finished;
+    std::string threadError;
+
+    CURLM* multi = nullptr;  // driven by the network thread only; curl_multi_wakeup is safe from any thread
+    std::thread thread;
+
+    void Wake() { curl_multi_wakeup(multi); }
+    void Run();
 };
+
+void HttpClient::Impl::Run() {
+    pthread_setname_np(pthread_self(), "http");
+    std::map<RequestId, std::unique_ptr<Transfer>> active;
+    auto drop = [&](std::map<RequestId, std::unique_ptr<Transfer>>::iterator it) {
+        curl_multi_remove_handle(multi, it->second->easy);  // never waits on a lookup: see CURLOPT_QUICK_EXIT
+        return active.erase(it);
+    };
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> added;
+        std::vector<RequestId> gone;
+        RequestId below = 0;
+        bool stop = false;
+        {
+            std::lock_guard lock(mutex);
+            added.swap(incoming);
+            gone.swap(cancelled);
+            below = cancelBelow;
+            stop = stopping;
+        }
+        std::vector<Finished> done;
+        std::string error;
+        for (auto& t : added) {
+            if (t->id < below) continue;
+            CURLMcode mc = curl_multi_add_handle(multi, t->easy);
+            if (mc != CURLM_OK) {
+                t->response.error = std::string("Cannot start the request: ") + curl_multi_strerror(mc);
+                done.push_back({t->id, std::move(t->response)});
+                continue;
+            }
+            RequestId id = t->id;
+            active.emplace(id, std::move(t));
+        }
+        for (RequestId id : gone)
+            if (auto it = active.find(id); it != active.end()) drop(it);
+        for (auto it = active.begin(); it != active.end();)
+            it = it->first < below ? drop(it) : std::next(it);
+        if (stop) {
+            while (!active.empty())
+                drop(active.begin());
+            return;
+        }
+
+        int running = 0;
+        CURLMcode mc = curl_multi_perform(multi, &running);
+        if (mc != CURLM_OK) error = std::string("curl_multi_perform: ") + curl_multi_strerror(mc);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            char* priv = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+            auto* t = reinterpret_cast<Transfer*>(priv);
+            CURLcode result = msg->data.result;  // read before removing, which frees the message
+            auto it = t ? active.find(t->id) : active.end();
+            if (it == active.end()) {
+                curl_multi_remove_handle(multi, msg->easy_handle);
+                continue;
+            }
+            done.push_back({t->id, Complete(*t, result)});
+            drop(it);
+        }
+        if (!done.empty() || !error.empty()) {
+            {
+                std::lock_guard lock(mutex);
+                std::move(done.begin(), done.end(), std::back_inserter(finished));
+                if (!error.empty()) threadError = std::move(error);
+            }
+            finishedSignal.notify_all();
+        }
+        // Sleeps until a socket moves, curl's next time-out, or a Wake (a new request, a cancel, the end).
+        if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 HttpClient::HttpClient() : _impl(std::make_unique<Impl>()) {
     if (InitCurl()) _impl->multi = curl_multi_init();
-    if (!_impl->multi)
+    if (_impl->multi) {
+        try {
+            _impl->thread = std::thread([impl = _impl.get()] { impl->Run(); });
+        } catch (const std::system_error& e) {
+            Log::Error(TAG + std::string("cannot start the network thread: ") + e.what());
+        }
+    }
+    if (!_impl->thread.joinable())
         Log::Error(TAG + std::string("libcurl could not be initialised; every request will fail"));
 }
 
 HttpClient::~HttpClient() {
     CancelAll();
+    if (_impl->thread.joinable()) {
+        {
+            std::lock_guard lock(_impl->mutex);
+            _impl->stopping = true;
+        }
+        _impl->Wake();
+        _impl->thread.join();
+    }
     if (_impl->multi) curl_multi_cleanup(_impl->multi);
 }
 
@@ -280,31 +417,30 @@ HttpClient::RequestId HttpClient::GetImage(std::string url, HttpImageCallback on
 HttpClient::RequestId HttpClient::Start(HttpRequest request, std::function<void(HttpResponse&)> onDone) {
     auto transfer = std::make_unique<Transfer>();
     Transfer& t = *transfer;
-    t.id = _impl->nextId++;
-    t.onDone = std::move(onDone);
+    t.id = nextRequestId++;
     t.maxBytes = request.maxBytes;
     t.response.url = request.url;
     RequestId id = t.id;
-    _impl->transfers.emplace(id, std::move(transfer));
+    _impl->pending.emplace(id, std::move(onDone));
 
     auto failStart = [&](std::string error) {
         t.response.error = std::move(error);
-        t.finished = true;
-        _impl->failedToStart.push_back(id);
+        _impl->local.push_back({id, std::move(t.response)});
         return id;
     };
     if (HasScheme(request.url, "file")) {
+        // A local regular file within maxBytes: read here, so it completes in the next Update like an answer.
         ReadLocalFile(request.url, request.maxBytes, t.response);
-        t.finished = true;
-        _impl->failedToStart.push_back(id);  // completes in the next Update like every answer
+        _impl->local.push_back({id, std::move(t.response)});
         return id;
     }
-    if (!_impl->multi) return failStart("HTTP client unavailable: libcurl could not be initialised");
+    if (!_impl->thread.joinable())
+        return failStart("HTTP client unavailable: libcurl could not be initialised");
     t.easy = curl_easy_init();
     if (!t.easy) return failStart("HTTP client unavailable: cannot create a transfer");
 
-    // Every option below bounds what the request may do or keeps it off the main thread's toes; one that
-    // libcurl refuses (an old libcurl without the protocol lists, say) fails the request.
+    // Every option below bounds what the request may do; one that libcurl refuses (an old libcurl without
+    // the protocol lists, say) fails the request.
     CURL* e = t.easy;
     const char* refused = nullptr;
     auto set = [&](CURLoption option, auto value, const char* name) {
@@ -330,6 +466,12 @@ HttpClient::RequestId HttpClient::Start(HttpRequest request, std::function<void(
     set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(std::min(total, _impl->connectTimeout)),
         "CURLOPT_CONNECTTIMEOUT_MS");
     if (refused) return failStart(std::string("Cannot set up the request: libcurl refused ") + refused);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Ending a transfer whose name lookup still runs leaves the lookup's thread to end by itself instead of
+    // joining it (which lasts as long as the resolver takes to give up). Not a limit: an older libcurl
+    // that refuses it only makes the network thread, never the main thread, wait.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
 
     bool hasExpect = false;
     for (const auto& [name, value] : request.headers) {
@@ -376,103 +518,81 @@ HttpClient::RequestId HttpClient::Start(HttpRequest request, std::function<void(
     if (t.headerList) set(CURLOPT_HTTPHEADER, t.headerList, "CURLOPT_HTTPHEADER");
     if (refused) return failStart(std::string("Cannot set up the request: libcurl refused ") + refused);
 
-    CURLMcode mc = curl_multi_add_handle(_impl->multi, e);
-    if (mc != CURLM_OK) return failStart(std::string("Cannot start the request: ") + curl_multi_strerror(mc));
-    t.inMulti = true;
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->incoming.push_back(std::move(transfer));
+    }
+    _impl->Wake();
     return id;
 }
 
-namespace {
-
-// Fills in status and error text once curl is done with a transfer.
-void Complete(Transfer& t, CURLcode result) {
-    long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    t.response.status = static_cast<int>(status);
-
-    if (t.tooLarge) {
-        t.response.error = "The answer is larger than " + std::to_string(t.maxBytes) + " bytes";
-    } else if (result != CURLE_OK) {
-        t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
-    } else if (status >= 400) {
-        t.response.error = !t.statusLine.empty() ? t.statusLine : "HTTP status " + std::to_string(status);
-    }
-    t.finished = true;
-}
-
-}  // namespace
-
 void HttpClient::Update() {
-    std::vector<RequestId> done;
-    done.swap(_impl->failedToStart);
-    if (_impl->multi) {
-        int running = 0;
-        CURLMcode mc = curl_multi_perform(_impl->multi, &running);
-        if (mc != CURLM_OK) Log::Error(TAG + std::string("curl_multi_perform: ") + curl_multi_strerror(mc));
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(_impl->multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            char* priv = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
-            auto* t = reinterpret_cast<Transfer*>(priv);
-            CURLcode result = msg->data.result;  // read before removing, which frees the message
-            curl_multi_remove_handle(_impl->multi, msg->easy_handle);
-            if (!t) continue;
-            t->inMulti = false;
-            Complete(*t, result);
-            done.push_back(t->id);
-        }
+    std::vector<Finished> done;
+    done.swap(_impl->local);
+    std::string error;
+    {
+        std::lock_guard lock(_impl->mutex);
+        std::move(_impl->finished.begin(), _impl->finished.end(), std::back_inserter(done));
+        _impl->finished.clear();
+        error.swap(_impl->threadError);
     }
+    if (!error.empty()) Log::Error(TAG + error);
 
     // A callback may cancel or start requests: look each finished one up again before running it.
-    for (RequestId id : done) {
-        auto it = _impl->transfers.find(id);
-        if (it == _impl->transfers.end()) continue;
-        std::unique_ptr<Transfer> t = std::move(it->second);
-        _impl->transfers.erase(it);
-        HttpResponse response = std::move(t->response);
-        auto onDone = std::move(t->onDone);
-        t.reset();
+    for (Finished& f : done) {
+        auto it = _impl->pending.find(f.id);
+        if (it == _impl->pending.end()) continue;
+        auto onDone = std::move(it->second);
+        _impl->pending.erase(it);
         try {
-            if (onDone) onDone(response);
+            if (onDone) onDone(f.response);
         } catch (const std::exception& ex) {
-            Log::Exception(TAG + std::string("Completion of ") + response.url + " threw: " + ex.what());
+            Log::Exception(TAG + std::string("Completion of ") + f.response.url + " threw: " + ex.what());
         } catch (...) {
-            Log::Exception(TAG + std::string("Completion of ") + response.url +
+            Log::Exception(TAG + std::string("Completion of ") + f.response.url +
                            " threw a non-standard exception");
         }
     }
 }
 
 bool HttpClient::Cancel(RequestId id) {
-    auto it = _impl->transfers.find(id);
-    if (it == _impl->transfers.end()) return false;
-    Transfer& t = *it->second;
-    if (t.inMulti) curl_multi_remove_handle(_impl->multi, t.easy);
-    _impl->transfers.erase(it);
+    if (_impl->pending.erase(id) == 0) return false;
+    if (_impl->thread.joinable()) {
+        {
+            std::lock_guard lock(_impl->mutex);
+            _impl->cancelled.push_back(id);
+        }
+        _impl->Wake();
+    }
     return true;
 }
 
 void HttpClient::CancelAll() {
-    for (auto& [id, t] : _impl->transfers) {
-        if (t->inMulti) curl_multi_remove_handle(_impl->multi, t->easy);
+    _impl->pending.clear();
+    _impl->local.clear();
+    if (!_impl->thread.joinable()) return;
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->cancelBelow = nextRequestId.load();
+        _impl->cancelled.clear();
+        _impl->finished.clear();
     }
-    _impl->transfers.clear();
-    _impl->failedToStart.clear();
+    _impl->Wake();
 }
 
 bool HttpClient::IsRunning(RequestId id) const {
-    return _impl->transfers.count(id) != 0;
+    return _impl->pending.count(id) != 0;
 }
 
 std::size_t HttpClient::ActiveCount() const {
-    return _impl->transfers.size();
+    return _impl->pending.size();
 }
 
-void HttpClient::Wait(int milliseconds) {
-    if (_impl->multi && _impl->failedToStart.empty()) {
-        curl_multi_poll(_impl->multi, nullptr, 0, milliseconds, nullptr);
-    }
+bool HttpClient::WaitForCompletion(double maxSeconds) {
+    if (!_impl->local.empty()) return true;
+    std::unique_lock lock(_impl->mutex);
+    return _impl->finishedSignal.wait_for(lock, std::chrono::duration<double>(std::max(0.0, maxSeconds)),
+                                          [this] { return !_impl->finished.empty(); });
 }
 
 HttpResponse HttpClient::SendAndWait(HttpRequest request) {
@@ -484,7 +604,7 @@ HttpResponse HttpClient::SendAndWait(HttpRequest request) {
         Update();
         if (result) return std::move(*result);
         if (!IsRunning(id)) break;
-        Wait(50);
+        WaitForCompletion(0.05);
     }
     HttpResponse cancelled;
     cancelled.url = std::move(url);
@@ -493,12 +613,14 @@ HttpResponse HttpClient::SendAndWait(HttpRequest request) {
 }
 
 bool HttpClient::WaitIdle(double maxSeconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::duration<double>(maxSeconds);
     for (;;) {
         Update();
         if (ActiveCount() == 0) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        Wait(20);
+        auto now = Clock::now();
+        if (now >= deadline) return false;
+        WaitForCompletion(std::min(0.05, std::chrono::duration<double>(deadline - now).count()));
     }
 }
 

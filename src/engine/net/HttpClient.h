@@ -1,21 +1,25 @@
 #pragma once
-// Non-blocking HTTP(S) and file:// requests over libcurl's multi interface, driven from the frame loop.
+// Non-blocking HTTP(S) and file:// requests over libcurl's multi interface.
 //
-// Send starts a request and returns at once; the frame loop calls Update every frame, which moves every
-// transfer on without waiting and runs the completion callbacks of finished requests, on the calling (main)
-// thread, inside Update. Each request completes exactly once with an HttpResponse: failures (bad address,
-// refused connection, time-out, an error status) arrive as a response with a status and an error text, never
-// as an exception out of Update. A callback that throws is logged and does not stop the other completions.
+// Send starts a request and returns at once. The transfers run on the client's own network thread, which
+// owns the multi handle: no call of the client ever waits on a name lookup, a connection or an answer, so
+// neither a frame nor a quit can stall on the network. The frame loop calls Update every frame; it runs the
+// completion callbacks of the requests that finished since, on the calling (main) thread, inside Update.
+// Each request completes exactly once with an HttpResponse: failures (bad address, refused connection,
+// time-out, an error status) arrive as a response with a status and an error text, never as an exception
+// out of Update. A callback that throws is logged and does not stop the other completions.
 // TLS certificates are verified with libcurl's defaults. Answers are passed on undecoded: a gzip body stays
 // gzip. Redirects are followed (up to 10, http and https only; an https request follows https only).
 // Every request has a time-out (HttpRequest's defaults: 5 s to connect, 30 s in all). A libcurl option that
 // one of these limits depends on and that libcurl refuses fails the request instead of running it unbounded.
-// A file:// address is read by the client itself, never by blocking on something that is not a regular file
-// (a FIFO, a device, a folder): those fail at once, and so does a file larger than the request's maxBytes.
+// A file:// address is read by the client itself (in Send, completing in the next Update), never by
+// blocking on something that is not a regular file (a FIFO, a device, a folder): those fail at once, and so
+// does a file larger than the request's maxBytes.
 //
 // Cancel and CancelAll end running requests at once; the callback of a cancelled request is never called.
-// The destructor cancels what is still running. Main thread only, like the callbacks. A callback may start
-// or cancel requests, but must not destroy the client that runs it.
+// The destructor cancels what is still running; a name lookup still in progress is left to end by itself.
+// Main thread only, like the callbacks. A callback may start or cancel requests, but must not destroy the
+// client that runs it.
 
 #include "engine/net/HttpRequest.h"
 #include "engine/net/ImageData.h"
@@ -35,7 +39,7 @@ using HttpImageCallback = std::function<void(const HttpResponse& response, std::
 
 class HttpClient {
 public:
-    using RequestId = std::uint64_t;  // never 0
+    using RequestId = std::uint64_t;  // never 0, never reused within the process
 
     HttpClient();
     ~HttpClient();
@@ -57,7 +61,7 @@ public:
     // Time-outs for requests that name none (seconds; connect is capped by total). Both must be above 0.
     void SetDefaultTimeouts(double connectSeconds, double totalSeconds);
 
-    // Moves every transfer on without blocking, then runs the callbacks of the requests that finished.
+    // Runs the callbacks of the requests that finished since the last Update. Never blocks.
     void Update();
 
     // Ends a running request without calling its callback. False when it is not running (done, unknown).
@@ -67,7 +71,10 @@ public:
     // Requests started and not yet completed or cancelled.
     std::size_t ActiveCount() const;
 
-    // For tests and tools, never the frame loop: pumps Update (sleeping on the sockets between) until the
+    // Blocks until a finished request waits for Update, or maxSeconds of real time passed; true when one
+    // waits. For the headless frame's network wait, tests and tools.
+    bool WaitForCompletion(double maxSeconds);
+    // For tests and tools, never the frame loop: pumps Update (waiting for completions between) until the
     // request completes. A request cancelled meanwhile returns status 0 and the error "cancelled".
     HttpResponse SendAndWait(HttpRequest request);
     // Pumps Update until nothing is running or maxSeconds passed; true when nothing is running.
@@ -76,7 +83,6 @@ public:
 private:
     struct Impl;
     RequestId Start(HttpRequest request, std::function<void(HttpResponse&)> onDone);
-    void Wait(int milliseconds);
 
     std::unique_ptr<Impl> _impl;
 };

@@ -1,8 +1,8 @@
 #include "framework/net/NetworkWait.h"
 
 #include <chrono>
-#include <thread>
 
+#include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
 
 namespace quorin {
@@ -45,9 +45,18 @@ void NetworkWait::WaitForProgress(engine::HttpClient& client, double maxSeconds)
     for (;;) {
         client.Update();
         if (_progress != before || !IsWaiting() || client.ActiveCount() == 0) return;
-        if (Clock::now() >= deadline) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        auto now = Clock::now();
+        if (now >= deadline) return;
+        client.WaitForCompletion(std::chrono::duration<double>(deadline - now).count());
     }
+}
+
+engine::Registration NetworkWait::AddHeadlessFrameWait(engine::Engine& eng) {
+    if (!eng.headless()) return {};
+    return eng.AddHook(engine::FramePhase::Update, [&eng] {
+        int fps = eng.targetFrameRate() > 0 ? eng.targetFrameRate() : 60;
+        WaitForProgress(engine::HttpClient::Default(), 1.0 / fps);
+    });
 }
 
 void NetworkWait::ResetForTests() {

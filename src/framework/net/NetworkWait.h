@@ -7,9 +7,12 @@
 
 #include <cstdint>
 
+#include "core/Registration.h"
+
 namespace engine {
+class Engine;
 class HttpClient;
-}
+}  // namespace engine
 
 namespace quorin {
 
@@ -36,9 +39,13 @@ public:
     static bool IsWaiting();
     // Called by the request layer when a request completes (any outcome).
     static void NoteProgress();
-    // One headless frame's wait: pumps the client until a request completes, the last hold ends, nothing
-    // is in flight, or maxSeconds of real time passed.
+    // One headless frame's wait: runs the client's completions until a request completes, the last hold
+    // ends, nothing is in flight, or maxSeconds of real time passed.
     static void WaitForProgress(engine::HttpClient& client, double maxSeconds);
+    // For a headless engine: an Update hook that waits for the class-wide client's progress, up to one
+    // frame time (1 / targetFrameRate, 1/60 s when unpaced), each frame. Add it after the hook that
+    // updates the client. An engine with a window gets nothing: its frames keep real time anyway.
+    static engine::Registration AddHeadlessFrameWait(engine::Engine& eng);
 
     static void ResetForTests();
 

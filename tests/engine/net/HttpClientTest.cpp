@@ -5,13 +5,16 @@
 #include "support/TempDir.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -20,6 +23,28 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Name lookups of STUCK_HOST never answer, as with a DNS server that stays silent, until the test lets
+// them go (at most STUCK_SECONDS). libcurl's resolver threads call getaddrinfo, and this executable's
+// definition comes before the C library's.
+namespace {
+constexpr const char* STUCK_HOST = "never-answers.test";
+constexpr int STUCK_SECONDS = 3;
+std::mutex stuckMutex;
+std::condition_variable stuckSignal;
+bool stuckReleased = true;
+}  // namespace
+
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** res) {
+    using Real = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node && std::string_view(node) == STUCK_HOST) {
+        std::unique_lock lock(stuckMutex);
+        stuckSignal.wait_for(lock, std::chrono::seconds(STUCK_SECONDS), [] { return stuckReleased; });
+        return EAI_AGAIN;
+    }
+    return real(node, service, hints, res);
+}
 
 namespace {
 
@@ -237,6 +262,73 @@ TEST_F(HttpClientTest, RequestsWithoutAnAnswerCompleteWithStatusZeroAndAnError) 
         EXPECT_FALSE(got.error.empty());
         EXPECT_NE(got.error.find(c.errorPart), std::string::npos) << got.error;
     }
+}
+
+// While it lives, lookups of STUCK_HOST hang.
+class StuckLookups {
+public:
+    StuckLookups() {
+        std::lock_guard lock(stuckMutex);
+        stuckReleased = false;
+    }
+    ~StuckLookups() {
+        {
+            std::lock_guard lock(stuckMutex);
+            stuckReleased = true;
+        }
+        stuckSignal.notify_all();
+    }
+};
+
+TEST_F(HttpClientTest, ALookupThatNeverAnswersHoldsNoUpdateCancelOrDestruction) {
+    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
+    StuckLookups stuck;
+    const std::string url = std::string("http://") + STUCK_HOST + "/";
+    Clock::duration longest{};
+    auto timed = [&](auto&& call) {
+        auto start = Clock::now();
+        call();
+        longest = std::max(longest, Clock::now() - start);
+    };
+
+    // The request ends at its time-out, while its lookup still hangs.
+    int calls = 0;
+    HttpResponse got;
+    HttpRequest request;
+    request.url = url;
+    request.timeoutSeconds = 0.3;
+    auto start = Clock::now();
+    _client.Send(request, [&](const HttpResponse& r) {
+        ++calls;
+        got = r;
+    });
+    while (calls == 0 && Clock::now() - start < 5s) {
+        timed([&] { _client.Update(); });
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_LT(Clock::now() - start, 1.5s);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_NE(got.error.find("timed out"), std::string::npos) << got.error;
+
+    // Quit with lookups in progress: cancelling and destroying return at once.
+    _client.Get(
+        url, [&](const HttpResponse&) { ++calls; }, 30);
+    auto quitting = std::make_unique<HttpClient>();
+    quitting->Get(
+        url, [&](const HttpResponse&) { ++calls; }, 30);
+    for (int i = 0; i < 5; ++i) {
+        timed([&] {
+            _client.Update();
+            quitting->Update();
+        });
+        std::this_thread::sleep_for(20ms);
+    }
+    timed([&] { _client.CancelAll(); });
+    timed([&] { quitting.reset(); });
+    EXPECT_EQ(calls, 1);
+    EXPECT_LT(longest, 100ms) << std::chrono::duration<double>(longest).count() << " s";
 }
 
 TEST_F(HttpClientTest, GzipBodyIsPassedOnUndecoded) {
