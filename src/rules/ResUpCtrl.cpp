@@ -3,7 +3,9 @@
 // Sections: paths and catalogue files · the check (decision, three ways to load, completion).
 
 #include <cctype>
+#include <deque>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
@@ -88,6 +90,16 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
     bool completed = false;
     std::uint64_t load = 0;  // the load in progress; answers of any other are dropped
     ResUpCfg loading;        // the manifest whose files are loading (remote or cached)
+    bool loadingRemote = false;
+    struct CatalogueFile {
+        std::string url;
+        std::string name;  // in the cache folder
+        bool isFloor = false;
+    };
+    std::deque<CatalogueFile> waiting;  // files of the load not started yet
+    std::uint64_t nextRequest = 0;
+    std::map<std::uint64_t, quorin::RequestKit::Operation>
+        requests;  // the manifest's and the files' in flight
     std::vector<TQ_Floor> floors;
     std::vector<TQ_Level> levels;
     quorin::NetworkWait::Hold hold;
@@ -119,10 +131,14 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
             return;
         }
         std::weak_ptr<State> weak = weak_from_this();
-        quorin::RequestKit::Default().DoGet(
+        std::uint64_t key = ++nextRequest;
+        requests[key] = quorin::RequestKit::Default().DoGet(
             url,
-            [weak](bool ok, const std::string& text) {
-                if (auto s = weak.lock()) s->OnManifest(ok, text);
+            [weak, key](bool ok, const std::string& text) {
+                auto s = weak.lock();
+                if (!s) return;
+                s->requests.erase(key);
+                s->OnManifest(ok, text);
             },
             RETRY);
     }
@@ -175,26 +191,54 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
         loading = cfg;
         loading.floor_load = 0;
         loading.level_load = 0;
+        loadingRemote = remote;
         floors.clear();
         levels.clear();
-        std::uint64_t id = ++load;
-        std::weak_ptr<State> weak = weak_from_this();
+        ++load;
+        waiting.clear();
         std::vector<std::string> urls = *cfg.url_floor;
         urls.insert(urls.end(), cfg.url_level->begin(), cfg.url_level->end());
         for (std::size_t i = 0; i < urls.size(); ++i) {
-            bool isFloor = i < cfg.url_floor->size();
-            std::string name = (*names)[i];
-            std::string url = remote ? urls[i] : FileUrl(*CacheFolder(cfg.version) / name);
-            quorin::RequestKit::Default().DoGet(
-                url,
-                [weak, id, isFloor, remote, name](bool ok, const std::string& text) {
+            const std::string& name = (*names)[i];
+            waiting.push_back({remote ? urls[i] : FileUrl(*CacheFolder(cfg.version) / name), name,
+                               i < cfg.url_floor->size()});
+        }
+        StartWaitingFiles();
+        return true;
+    }
+
+    // Keeps PARALLEL_FILES files of the load in progress loading while there are more.
+    void StartWaitingFiles() {
+        std::uint64_t id = load;
+        bool remote = loadingRemote;
+        std::weak_ptr<State> weak = weak_from_this();
+        while (requests.size() < PARALLEL_FILES && !waiting.empty()) {
+            CatalogueFile file = std::move(waiting.front());
+            waiting.pop_front();
+            std::uint64_t key = ++nextRequest;
+            requests[key] = quorin::RequestKit::Default().DoGet(
+                file.url,
+                [weak, id, key, remote, isFloor = file.isFloor, name = file.name](bool ok,
+                                                                                  const std::string& text) {
                     auto s = weak.lock();
-                    if (!s || s->completed || s->load != id) return;
+                    if (!s) return;
+                    s->requests.erase(key);
+                    if (s->completed || s->load != id) return;
                     s->OnFile(remote, isFloor, name, ok, text);
+                    if (!s->completed && s->load == id) s->StartWaitingFiles();
                 },
                 RETRY);
         }
-        return true;
+    }
+
+    // Gives up on the files still waiting or loading: their answers would be dropped anyway.
+    void CancelRequests() {
+        ++load;
+        waiting.clear();
+        auto running = std::move(requests);
+        requests.clear();
+        for (auto& [key, request] : running)
+            request.Cancel();
     }
 
     void UseRemoteCfg() {
@@ -264,7 +308,7 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
 
     void AbandonRemote(const std::string& why) {
         engine::Log::Warning(TAG + std::string("the remote config is abandoned: ") + why);
-        ++load;
+        CancelRequests();
         TQConfig::Clear();
         if (_remoteCfg->version != CachedVersion()) DeleteOldRes(_remoteCfg->version);
         _remoteCfg->version = 0;
@@ -273,7 +317,7 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
 
     void LocalFailed(const std::string& why) {
         engine::Log::Warning(TAG + std::string("the cached config is not used: ") + why);
-        ++load;
+        CancelRequests();
         UseLocalBaseCfg();
     }
 
@@ -306,7 +350,7 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
     void Complete() {
         if (completed) return;
         completed = true;
-        ++load;
+        CancelRequests();
         hold.Release();
         Callback done = std::move(_onComplete);
         if (!done) return;
@@ -353,7 +397,9 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
 
 ResUpCtrl::ResUpCtrl() : _state(std::make_shared<State>()) {}
 
-ResUpCtrl::~ResUpCtrl() = default;
+ResUpCtrl::~ResUpCtrl() {
+    _state->CancelRequests();
+}
 
 void ResUpCtrl::Check(Callback onComplete) {
     State& s = *_state;

@@ -7,10 +7,13 @@
 //
 // The server is not trusted: only http and https file addresses are fetched, a file's cache name (the last
 // path segment of its address) must be a plain name, two files may not share one, answers inflate within
-// the request kit's cap, and a downloaded set must pass TQCatalogCheck before it replaces anything. After
-// the completion every later answer is dropped. The owner keeps the controller until the completion; one
-// destroyed earlier drops its answers. Main thread only.
+// the request kit's cap, and a downloaded set must pass TQCatalogCheck before it replaces anything. At most
+// PARALLEL_FILES catalogue files load at once, so one check holds at most that many answers (each within the
+// kit's cap) in flight. A set that is given up (a file failed, the check completed) cancels what is left of
+// it: no further attempt starts. The owner keeps the controller until the completion; one destroyed earlier
+// cancels its requests. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +29,8 @@ public:
 
     // Further attempts of every request after the first.
     static constexpr int RETRY = 5;
+    // Catalogue files loading at the same time.
+    static constexpr std::size_t PARALLEL_FILES = 4;
 
     ResUpCtrl();
     ~ResUpCtrl();

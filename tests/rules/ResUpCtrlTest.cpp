@@ -121,9 +121,12 @@ protected:
             {
                 std::lock_guard lock(mutex);
                 ++fileHits[req.matches[1]];
+                maxFilesAtOnce = std::max(maxFilesAtOnce, ++filesAtOnce);
                 if (auto it = files.find(req.matches[1]); it != files.end()) answer = it->second;
             }
             Answer(answer, res);
+            std::lock_guard lock(mutex);
+            --filesAtOnce;
         });
         server.Start();
 
@@ -237,6 +240,7 @@ protected:
     int manifestHits = 0;
     std::map<std::string, Served> files;
     std::map<std::string, int> fileHits;
+    int filesAtOnce = 0, maxFilesAtOnce = 0;  // file requests the server is answering
 };
 
 TEST_F(ResUpCtrlTest, WithoutAManifestAddressThePackagedSetLoadsAtOnceWithoutARequest) {
@@ -364,6 +368,62 @@ TEST_F(ResUpCtrlTest, FailedFilesFallBackOnceAndLaterAnswersAreDropped) {
     EXPECT_EQ(FileHits("l1.json"), 1);
     EXPECT_TRUE(CacheFolders().empty());
     EXPECT_EQ(CachedVersion(), 0);
+}
+
+TEST_F(ResUpCtrlTest, AtMostFourFilesLoadAtOnceAndAnAbandonedSetStartsNoFurtherAttempt) {
+    // The floors over eight slow files: all load, never more than four at a time.
+    auto floors = TQCatalogCodec::ReadFloors(TQCatalogCodec::ReadResourceText(root, TQConfig::FLOORS_PATH));
+    std::vector<std::string> parts;
+    for (std::size_t k = 0; k < 8; ++k) {
+        std::vector<TQ_Floor> part(floors.begin() + floors.size() * k / 8,
+                                   floors.begin() + floors.size() * (k + 1) / 8);
+        parts.push_back("p" + std::to_string(k) + ".json");
+        files[parts.back()] = {200, Encode(TQCatalogCodec::ToJson(part)), 100};
+    }
+    ServeManifest(Manifest(base + 1, parts));
+    EXPECT_EQ(RunCheck(), 1);
+    EXPECT_TRUE(HasRemoteSet());
+    EXPECT_EQ(maxFilesAtOnce, static_cast<int>(ResUpCtrl::PARALLEL_FILES));
+    for (const auto& name : parts)
+        EXPECT_EQ(FileHits(name), 1) << name;
+
+    // A file that fails at once gives the set up while three slow failures are in flight and five wait:
+    // none of those eight is tried again, and none that waited is asked for.
+    Relaunch();
+    fs::remove_all(dataDir / "cfg");
+    PlayerData::Clear<ResUpInfo>();
+    {
+        std::lock_guard lock(mutex);
+        fileHits.clear();
+        files["bad.json"] = {500, "", 0};
+        for (const auto& name : parts)
+            files[name] = {500, "", 300};
+    }
+    std::vector<std::string> withBad = parts;
+    withBad.insert(withBad.begin(), "bad.json");
+    ServeManifest(Manifest(base + 2, withBad));
+    ResUpCtrl ctrl;
+    int calls = 0;
+    ctrl.Check([&] { ++calls; });
+    for (int i = 0; i < 1000 && !ctrl.isCompleted(); ++i) {
+        Frame();
+        engine::HttpClient::Default().WaitIdle(0.01);
+    }
+    ASSERT_EQ(calls, 1);
+    EXPECT_TRUE(HasPackagedSet());
+    EXPECT_EQ(engine::HttpClient::Default().ActiveCount(), 0u);
+    for (int i = 0; i < 60; ++i) {  // well past the slow answers and the retries they would have had
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(FileHits("bad.json"), ResUpCtrl::RETRY + 1);
+    int slowHits = 0;
+    for (const auto& name : parts) {
+        EXPECT_LE(FileHits(name), 1) << name;
+        slowHits += FileHits(name);
+    }
+    EXPECT_EQ(slowHits, static_cast<int>(ResUpCtrl::PARALLEL_FILES) - 1);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ResUpCtrlTest, AManifestForANewerAppIsNeverDownloaded) {

@@ -25,9 +25,16 @@ struct RequestKit::Settings {
     std::size_t maxBytes = DEFAULT_MAX_BYTES;
 };
 
+struct RequestKit::Operation::State {
+    engine::HttpClient::RequestId attempt = 0;  // the attempt in flight; 0 between attempts
+    bool cancelled = false;
+    bool completed = false;
+};
+
 namespace {
 
 using Settings = RequestKit::Settings;
+using OperationState = std::shared_ptr<RequestKit::Operation::State>;
 using SettingsPtr = std::shared_ptr<Settings>;
 // Final outcome of one operation: the last answer and whether it succeeded.
 using Done = std::function<void(bool ok, const engine::HttpResponse& response)>;
@@ -60,7 +67,8 @@ bool IsGZipData(const std::vector<std::uint8_t>& bytes) {
 }
 
 // One attempt, and the attempts after it while the budget lasts.
-void DoRequest(SettingsPtr s, engine::HttpRequest request, int retry, Done done) {
+void DoRequest(SettingsPtr s, OperationState op, engine::HttpRequest request, int retry, Done done) {
+    if (op->cancelled) return;
     std::string authorization;
     if (s->authorization) {
         try {
@@ -77,14 +85,15 @@ void DoRequest(SettingsPtr s, engine::HttpRequest request, int retry, Done done)
     attempt.timeoutSeconds = s->timeout;
     attempt.maxBytes = s->maxBytes;
 
-    engine::HttpClient::Default().Send(
-        std::move(attempt), [s, request = std::move(request), retry,
+    op->attempt = engine::HttpClient::Default().Send(
+        std::move(attempt), [s, op, request = std::move(request), retry,
                              done = std::move(done)](const engine::HttpResponse& response) mutable {
+            op->attempt = 0;
             NetworkWait::NoteProgress();
             bool ok = response.error.empty() && response.status == 200;
             if (!ok && retry > 0) {
-                auto again = [s, request = std::move(request), retry, done = std::move(done)]() mutable {
-                    DoRequest(s, std::move(request), retry - 1, std::move(done));
+                auto again = [s, op, request = std::move(request), retry, done = std::move(done)]() mutable {
+                    DoRequest(s, op, std::move(request), retry - 1, std::move(done));
                 };
                 if (s->retryDelay > 0) {
                     Timer::Pop()->Delay(s->retryDelay)->Action(std::move(again))->Execute();
@@ -93,6 +102,7 @@ void DoRequest(SettingsPtr s, engine::HttpRequest request, int retry, Done done)
                 }
                 return;
             }
+            op->completed = true;
             if (!ok)
                 WriteError(s->tag, "[Resp] " + response.url + "---> " + std::to_string(response.status) +
                                        ", " + response.error);
@@ -189,21 +199,37 @@ std::size_t RequestKit::maxBytes() const {
     return _settings->maxBytes;
 }
 
-void RequestKit::DoGet(std::string url, TextCallback onCompletion, int retry) {
-    engine::HttpRequest request;
-    request.url = std::move(url);
-    DoRequest(_settings, std::move(request), retry, TextStep(_settings, std::move(onCompletion)));
+void RequestKit::Operation::Cancel() {
+    if (!_state || _state->cancelled || _state->completed) return;
+    _state->cancelled = true;
+    if (_state->attempt != 0) engine::HttpClient::Default().Cancel(_state->attempt);
+    _state->attempt = 0;
 }
 
-void RequestKit::DoPost(std::string url, engine::HttpForm form, TextCallback onCompletion, int retry) {
+bool RequestKit::Operation::IsRunning() const {
+    return _state && !_state->cancelled && !_state->completed;
+}
+
+RequestKit::Operation RequestKit::DoGet(std::string url, TextCallback onCompletion, int retry) {
+    engine::HttpRequest request;
+    request.url = std::move(url);
+    auto op = std::make_shared<Operation::State>();
+    DoRequest(_settings, op, std::move(request), retry, TextStep(_settings, std::move(onCompletion)));
+    return Operation(op);
+}
+
+RequestKit::Operation RequestKit::DoPost(std::string url, engine::HttpForm form, TextCallback onCompletion,
+                                         int retry) {
     engine::HttpRequest request;
     request.url = std::move(url);
     request.method = engine::HttpMethod::Post;
     request.form = std::move(form);
-    DoRequest(_settings, std::move(request), retry, TextStep(_settings, std::move(onCompletion)));
+    auto op = std::make_shared<Operation::State>();
+    DoRequest(_settings, op, std::move(request), retry, TextStep(_settings, std::move(onCompletion)));
+    return Operation(op);
 }
 
-void RequestKit::GetTexture(std::string url, TextureCallback onCompletion, int retry) {
+RequestKit::Operation RequestKit::GetTexture(std::string url, TextureCallback onCompletion, int retry) {
     engine::HttpRequest request;
     request.url = std::move(url);
     Done step = [s = _settings, cb = std::move(onCompletion)](bool ok, const engine::HttpResponse& response) {
@@ -219,7 +245,9 @@ void RequestKit::GetTexture(std::string url, TextureCallback onCompletion, int r
         }
         cb(texture != nullptr, texture);
     };
-    DoRequest(_settings, std::move(request), retry, std::move(step));
+    auto op = std::make_shared<Operation::State>();
+    DoRequest(_settings, op, std::move(request), retry, std::move(step));
+    return Operation(op);
 }
 
 void RequestKit::Log(const std::string&) const {}

@@ -8,12 +8,14 @@
 //
 // `retry` is the number of further attempts after the first: 5 means at most 6. An attempt succeeds when
 // the client reports no error and the status is exactly 200 (204 and 304 are failures too). A kit may be
-// destroyed while its requests run: they finish with the settings they started with.
+// destroyed while its requests run: they finish with the settings they started with. Every operation hands
+// back an Operation, which a caller that gives up on the answer cancels.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/net/HttpForm.h"
 
@@ -30,6 +32,24 @@ public:
     using TextureCallback = std::function<void(bool ok, std::shared_ptr<const engine::Bitmap> texture)>;
     using TextFix = std::function<std::string(const std::string& text)>;
     using Authorization = std::function<std::string()>;
+
+    // One started operation. Cancel ends its running attempt and every attempt still to come; its completion
+    // is then never called. Cancelling an operation that completed, or an empty one, does nothing. Copies
+    // share the operation. Main thread only.
+    class Operation {
+    public:
+        Operation() = default;
+        void Cancel();
+        // Started, neither completed nor cancelled.
+        bool IsRunning() const;
+
+        struct State;
+
+    private:
+        friend class RequestKit;
+        explicit Operation(std::shared_ptr<State> state) : _state(std::move(state)) {}
+        std::shared_ptr<State> _state;
+    };
 
     // Seconds one attempt may take before it fails as timed out.
     static constexpr double DEFAULT_TIMEOUT = 10;
@@ -63,17 +83,18 @@ public:
     // GET; the answer as text: a body starting 1F 8B 08 00 00 00 00 00 is inflated (bounded by maxBytes;
     // one that does not inflate fails), anything else is the client's text. On failure the text is the
     // client's error text.
-    void DoGet(std::string url, TextCallback onCompletion, int retry);
+    Operation DoGet(std::string url, TextCallback onCompletion, int retry);
     // POSTs the form's fields; every attempt sends the same form.
-    void DoPost(std::string url, engine::HttpForm form, TextCallback onCompletion, int retry);
+    Operation DoPost(std::string url, engine::HttpForm form, TextCallback onCompletion, int retry);
     // The text answer read as JSON into a T (nlohmann's from_json for T). An answer that does not fit T is
     // logged and answered with false and T{}; so is a failed request. Defined in RequestKitJson.h.
     template <class T>
-    void DoGet(std::string url, std::function<void(bool, T)> onCompletion, int retry);
+    Operation DoGet(std::string url, std::function<void(bool, T)> onCompletion, int retry);
     template <class T>
-    void DoPost(std::string url, engine::HttpForm form, std::function<void(bool, T)> onCompletion, int retry);
+    Operation DoPost(std::string url, engine::HttpForm form, std::function<void(bool, T)> onCompletion,
+                     int retry);
     // GETs an image and decodes it into a texture (pixels the code cannot change).
-    void GetTexture(std::string url, TextureCallback onCompletion, int retry);
+    Operation GetTexture(std::string url, TextureCallback onCompletion, int retry);
 
     // Does nothing: the kit's progress lines are off.
     void Log(const std::string& info) const;

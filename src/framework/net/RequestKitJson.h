@@ -39,16 +39,17 @@ RequestKit::TextCallback JsonStep(const RequestKit& kit, const char* op, std::st
 namespace quorin {
 
 template <class T>
-void RequestKit::DoGet(std::string url, std::function<void(bool, T)> onCompletion, int retry) {
+RequestKit::Operation RequestKit::DoGet(std::string url, std::function<void(bool, T)> onCompletion,
+                                        int retry) {
     auto step = detail::JsonStep<T>(*this, "DoGet", url, std::move(onCompletion));
-    DoGet(std::move(url), std::move(step), retry);
+    return DoGet(std::move(url), std::move(step), retry);
 }
 
 template <class T>
-void RequestKit::DoPost(std::string url, engine::HttpForm form, std::function<void(bool, T)> onCompletion,
-                        int retry) {
+RequestKit::Operation RequestKit::DoPost(std::string url, engine::HttpForm form,
+                                         std::function<void(bool, T)> onCompletion, int retry) {
     auto step = detail::JsonStep<T>(*this, "DoPost", url, std::move(onCompletion));
-    DoPost(std::move(url), std::move(form), std::move(step), retry);
+    return DoPost(std::move(url), std::move(form), std::move(step), retry);
 }
 
 }  // namespace quorin

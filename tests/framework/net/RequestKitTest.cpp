@@ -168,6 +168,41 @@ TEST_F(RequestKitTest, FailedAttemptsAreRetriedThenAnsweredOnceWithFalseAndOneEr
     }
 }
 
+TEST_F(RequestKitTest, ACancelledOperationNeverAnswersAndStartsNoFurtherAttempt) {
+    // Cancelled while an attempt is in flight, and while a retry waits on its timer.
+    RequestKit spaced("Spaced", 1.0f);
+    Answer inFlight, waiting;
+    RequestKit::Operation slow = RequestKit::Default().DoGet(Url("/slow"), Into(inFlight), 5);
+    RequestKit::Operation failing = spaced.DoGet(Url("/status/500"), Into(waiting), 5);
+    EXPECT_TRUE(slow.IsRunning());
+    // Until the first failure is in (its retry waits 1 s) and only the slow attempt is in flight.
+    for (int i = 0; i < 500 && !(Hits("/slow") == 1 && engine::HttpClient::Default().ActiveCount() == 1);
+         ++i) {
+        engine::HttpClient::Default().Update();
+        engine::HttpClient::Default().WaitForCompletion(0.01);
+    }
+    ASSERT_EQ(engine::HttpClient::Default().ActiveCount(), 1u);
+    slow.Cancel();
+    failing.Cancel();
+    EXPECT_FALSE(slow.IsRunning());
+    EXPECT_EQ(engine::HttpClient::Default().ActiveCount(), 0u);
+    _release = true;
+    Advance(3);
+    engine::HttpClient::Default().WaitIdle(1);
+    EXPECT_EQ(inFlight.calls + waiting.calls, 0);
+    EXPECT_EQ(Hits("/slow"), 1);
+    EXPECT_EQ(Hits("/status/500"), 1);
+
+    // Cancelling what completed, or nothing, changes nothing.
+    Answer done;
+    RequestKit::Operation ok = RequestKit::Default().DoGet(Url("/body"), Into(done), 0);
+    Settle([&] { return done.calls > 0; });
+    ok.Cancel();
+    RequestKit::Operation().Cancel();
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_FALSE(ok.IsRunning());
+}
+
 TEST_F(RequestKitTest, RetrySucceedsWithinTheBudgetAndZeroRetriesMeansOneAttempt) {
     Answer flaky;
     RequestKit::Default().DoGet(Url("/flaky"), Into(flaky), 5);
