@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "core/Log.h"
 #include "engine/Time.h"
@@ -58,6 +59,29 @@ void Finish(std::function<void(bool)>& onFinish, bool ok) {
         engine::Log::Exception(std::string("[NetTimeUtil] onFinish: ") + e.what());
     } catch (...) {
         engine::Log::Exception("[NetTimeUtil] onFinish: unknown exception");
+    }
+}
+
+// The base moved on by seconds, held at the calendar's ends rather than thrown past them.
+DateTime Later(DateTime base, double seconds) {
+    try {
+        return base.AddSeconds(seconds);
+    } catch (const std::out_of_range&) {
+        return DateTime(seconds > 0 ? DateTime::MAX_TICKS : DateTime::MIN_TICKS, base.kind());
+    }
+}
+
+// The answer's "Date" as local time; nothing when it has none, it does not read, or the calendar cannot
+// hold it in this time zone (the last hours of 9999 east of universal time, the first of 0001 west of it).
+std::optional<DateTime> LocalDate(const engine::HttpResponse& response,
+                                  const std::optional<std::string>& gmt) {
+    if (!response.error.empty() || !gmt || gmt->empty()) return std::nullopt;
+    std::optional<DateTime> date = DateUtil::ParseHttpDate(*gmt);
+    if (!date) return std::nullopt;
+    try {
+        return date->ToLocalTime();
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
 }
 
@@ -124,13 +148,12 @@ void NetTimeUtil::DoFetch(const std::string& url, std::function<void(bool)> fini
     Get(url, [url, finish = std::move(finish)](const engine::HttpResponse& response) {
         if (State().isInited) return;
         std::optional<std::string> gmt = response.Header("Date");
-        std::optional<DateTime> date;
-        if (response.error.empty() && gmt && !gmt->empty()) date = DateUtil::ParseHttpDate(*gmt);
+        std::optional<DateTime> date = LocalDate(response, gmt);
         if (!date) {
             finish(false);
             return;
         }
-        TakeBase(date->ToLocalTime());
+        TakeBase(*date);
         State().isInited = true;
         finish(true);
         engine::Log::Info("[NetTimeUtil] url:" + url + ", gmt:" + *gmt +
@@ -141,7 +164,7 @@ void NetTimeUtil::DoFetch(const std::string& url, std::function<void(bool)> fini
 DateTime NetTimeUtil::Now() {
     NetTimeState& s = State();
     if (s.isUseLocalTime) return DateTime::Now();
-    return s.netTime.AddSeconds(engine::Time::realtimeSinceStartup() - s.realtimeSinceGetNetTime);
+    return Later(s.netTime, engine::Time::realtimeSinceStartup() - s.realtimeSinceGetNetTime);
 }
 
 std::int64_t NetTimeUtil::timestamp() {

@@ -29,17 +29,18 @@ public:
     static bool isUseLocalTime();
     static void SetUseLocalTime(bool useLocalTime);
 
-    // Takes timestamp (seconds, universal) as the base, now.
+    // Takes timestamp (seconds, universal) as the base, now; std::out_of_range past the calendar's ends.
     static void SetNetTime(std::int64_t timestamp);
     // Asks every source at once; onFinish runs exactly once: true at the first source whose answer
-    // carries a readable "Date" header, false after the last one failed. Does nothing while inited
+    // carries a readable "Date" header that the calendar holds as local time, false after the last one
+    // failed. Does nothing while inited
     // unless isForce. When every source failed and no base was ever taken, the device clock
     // becomes the base, so Now is never counted from 1970.
     static void FetchNetTime(std::function<void(bool)> onFinish, std::vector<std::string> urls = {},
                              bool isForce = false);
 
     // The base plus the real time passed since it was taken (the device's local time with
-    // isUseLocalTime).
+    // isUseLocalTime); held at the calendar's ends, never thrown past them.
     static DateTime Now();
     // The same as a second count, the elapsed real time rounded to whole seconds, halves to even.
     static std::int64_t timestamp();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,10 @@ protected:
         _server.Get("/garbled", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Date", "sometime soon");
         });
+        _server.Get("/dated", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(_dateMutex);
+            res.set_header("Date", _date);
+        });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         // A stop before the accept loop runs would be lost and the join would hang.
@@ -109,6 +114,11 @@ protected:
         return true;
     }
     bool PumpIdle() { return engine::HttpClient::Default().WaitIdle(10); }
+    // What "/dated" answers in its "Date" header.
+    void ServeDate(std::string date) {
+        std::lock_guard lock(_dateMutex);
+        _date = std::move(date);
+    }
 
     std::vector<bool> finishes;
     std::function<void(bool)> Record() {
@@ -123,6 +133,8 @@ private:
     std::shared_future<void> _gate = _release.get_future().share();
     bool _opened = false;
     std::optional<std::string> _oldZone;
+    std::mutex _dateMutex;
+    std::string _date;
 };
 
 TEST_F(NetTimeUtilTest, SetNetTimeRunsOnTheRealTimeCounter) {
@@ -201,6 +213,43 @@ TEST_F(NetTimeUtilTest, AllSourcesFailingFinishOnceAfterTheLastAndFallBackOnTheD
     ASSERT_TRUE(PumpIdle());
     EXPECT_EQ(finishes, (std::vector<bool>{false, true}));
     EXPECT_EQ(NetTimeUtil::timestamp(), UNIX_10 + 7200);
+}
+
+TEST_F(NetTimeUtilTest, ADateTheCalendarCannotHoldInTheLocalZoneIsAFailedSource) {
+    struct Case {
+        const char* zone;
+        const char* date;
+        bool ok;
+        int year;  // of Now() 5 s later: the base's, held at the calendar's end; the device clock's when
+                   // failed
+    };
+    const int thisYear = DateTime::Now().Year();
+    const Case cases[] = {
+        {"UTC", "Fri, 31 Dec 9999 23:59:59 GMT", true, 9999},
+        {"XST-2", "Fri, 31 Dec 9999 23:59:59 GMT", false, thisYear},
+        {"XST-2", "Fri, 31 Dec 9999 21:59:59 GMT", true, 9999},
+        {"XST+2", "Mon, 01 Jan 0001 00:00:00 GMT", false, thisYear},
+        {"XST+2", "Mon, 01 Jan 0001 02:00:00 GMT", true, 1},
+        {"UTC", "Mon, 01 Jan 0001 00:00:00 GMT", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.date);
+        setenv("TZ", c.zone, 1);  // the fixture puts the zone back
+        tzset();
+        NetTimeUtil::ResetForTests();
+        finishes.clear();
+        ServeDate(c.date);
+        NetTimeUtil::FetchNetTime(Record(), {Url("/dated")});
+        ASSERT_TRUE(PumpIdle());
+        EXPECT_EQ(finishes, std::vector<bool>{c.ok});
+        EXPECT_TRUE(NetTimeUtil::isInited());
+        Advance(5);
+        DateTime now;
+        EXPECT_NO_THROW(now = NetTimeUtil::Now());
+        EXPECT_EQ(now.Year(), c.year);
+        EXPECT_NO_THROW(NetTimeUtil::DebugStr());
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0);
 }
 
 TEST_F(NetTimeUtilTest, AFailedForcedFetchKeepsTheEarlierBase) {
