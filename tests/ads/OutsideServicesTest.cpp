@@ -1,9 +1,6 @@
 #include "ads/OutsideServices.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -27,6 +24,7 @@
 #include "platform/ads/DesktopAdSdk.h"
 #include "platform/analytics/IAttributionSdk.h"
 #include "platform/analytics/IProductAnalyticsSdk.h"
+#include "support/ClosedPort.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -34,17 +32,7 @@ using namespace torqly;
 
 namespace {
 
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+using testsupport::ClosedPort;
 
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

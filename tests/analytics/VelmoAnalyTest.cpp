@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,28 +16,19 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/UrlEscape.h"
 #include "framework/Framework.h"
+#include "support/ClosedPort.h"
 #include "support/EngineFixture.h"
 
 using namespace torqly;
 
 namespace {
 
+using testsupport::ClosedPort;
+
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 const char* kKey = "AppKey0123456789";
 const char* kSecret = "SecretSecretSecretSecretSecret12";
-
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 // The fields of a URL-encoded body, in order.
 Pairs Fields(const std::string& body) {
@@ -182,6 +170,7 @@ TEST_F(VelmoAnalyTest, NoAnswerRepostsTheIdenticalFormUntilOneComesAndA500IsNotR
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_LE(engine::HttpClient::Default().ActiveCount(), 1u);
     {
+        testsupport::FreeClosedPort(port);  // the back end comes up where nothing answered
         BackEnd backEnd(port);
         ASSERT_EQ(backEnd.port, port);
         RunUntil(backEnd, 1);

@@ -4,10 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <deque>
 #include <fstream>
 #include <map>
@@ -29,10 +25,13 @@
 #include "platform/Codec.h"
 #include "rules/TQCatalogCodec.h"
 #include "rules/TQConfig.h"
+#include "support/ClosedPort.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using testsupport::ClosedPort;
 
 namespace fs = std::filesystem;
 using namespace torqly;
@@ -46,19 +45,6 @@ struct Served {
     std::string body;
     int delayMs = 0;
 };
-
-// A port on loopback where nothing listens.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 std::string Encode(const json& array) {
     return TQCatalogCodec::EncodeJsonText(array.dump());

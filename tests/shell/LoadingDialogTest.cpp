@@ -5,37 +5,23 @@
 #include <chrono>
 #include <condition_variable>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "StartFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rules/TQCtrl.h"
 #include "shell/SettingDialog.h"
+#include "support/ClosedPort.h"
 
 namespace {
+
+using testsupport::ClosedPort;
 
 using namespace shelltest;
 using torqly::LoadingDialog;
 using torqly::PlayerData;
 
 // A loopback port nothing listens on.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
 class LoadingDialogTest : public StartFixture {
 protected:
     engine::Node* StartBtn() { return Loading()->startBtn->node(); }

@@ -2,9 +2,9 @@
 
 #include "core/Log.h"
 #include "engine/net/UrlEscape.h"
+#include "support/ClosedPort.h"
 #include "support/TempDir.h"
 
-#include <arpa/inet.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -51,6 +51,7 @@ namespace {
 using engine::HttpClient;
 using engine::HttpRequest;
 using engine::HttpResponse;
+using testsupport::ClosedPort;
 using Bytes = std::vector<std::uint8_t>;
 
 // gzip of "hello gzip" (no name, no time).
@@ -68,19 +69,6 @@ const Bytes PNG_2X2 = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x0
 
 std::string AsString(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
-}
-
-// A port on loopback where nothing listens.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -175,6 +163,24 @@ protected:
     std::unique_ptr<HttpClient> _clientOwner = std::make_unique<HttpClient>();
     HttpClient& _client = *_clientOwner;
 };
+
+TEST(ClosedPortTest, AClosedPortRefusesConnectionsAndNoOneElseCanTakeIt) {
+    int port = ClosedPort();
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    int taker = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(taker, 0);
+    EXPECT_NE(bind(taker, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(errno, EADDRINUSE);
+    close(taker);
+    int client = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    EXPECT_NE(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(errno, ECONNREFUSED);
+    close(client);
+}
 
 TEST(UrlEscapeTest, EscapesReservedAndNonPrintableBytesAndReadsThemBack) {
     struct Case {

@@ -1,11 +1,7 @@
 #include "framework/net/NetTimeUtil.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,8 +17,11 @@
 #include "engine/net/HttpClient.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/net/DateUtil.h"
+#include "support/ClosedPort.h"
 
 namespace {
+
+using testsupport::ClosedPort;
 
 using quorin::DateTime;
 using quorin::DateUtil;
@@ -32,18 +31,6 @@ using quorin::NetTimeUtil;
 constexpr const char* DATE_10 = "Wed, 23 Dec 2026 10:00:00 GMT";
 constexpr const char* DATE_11 = "Wed, 23 Dec 2026 11:00:00 GMT";
 constexpr std::int64_t UNIX_10 = 1'798'020'000;
-
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 class NetTimeUtilTest : public frameworktest::FrameworkFixture {
 protected:

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <mutex>
@@ -15,23 +12,14 @@
 #include "core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "platform/JsonLines.h"
+#include "support/ClosedPort.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using platform::DesktopProductAnalytics;
+using testsupport::ClosedPort;
 
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+using platform::DesktopProductAnalytics;
 
 // A receiver that takes at most `accept` records of each batch (all when negative).
 class Receiver {
