@@ -45,9 +45,9 @@ void UnlockBoxBtn::OnClick() {
         TQBoard::Toast("AD is not ready!", 0.7f);
         return;
     }
-    std::uint32_t game = TQBoard::gameSerial();
+    engine::Ref<const engine::Object> game = TQBoard::game();
     s.showRewardAd(ADFrom::UnlockBox, [game] {
-        if (game != TQBoard::gameSerial()) return;
+        if (!game) return;  // the game that offered the slot is over
         if (ToolBoxsArea* row = TQBoard::toolBoxsArea()) row->UnLockNewBox();
     });
 }

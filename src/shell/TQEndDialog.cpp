@@ -7,11 +7,11 @@ namespace torqly {
 
 void TQEndDialog::Awake() {
     BaseDialog::Awake();
-    _game = TQBoard::gameSerial();
+    _ownGame = TQBoard::game();
 }
 
 bool TQEndDialog::IsForCurrentGame() const {
-    return _game == TQBoard::gameSerial();
+    return static_cast<bool>(_ownGame);
 }
 
 void TQEndDialog::OnButton(engine::Button* button, std::function<void()> step, bool final) {

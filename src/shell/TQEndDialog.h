@@ -33,7 +33,7 @@ protected:
     // The rewarded-ad step of the rescue dialogs: a toast when no ad is ready; otherwise the ad,
     // whose reward runs onReward while this dialog still shows and its game is still current.
     void ShowAd(ADFrom placement, std::function<void()> onReward);
-    std::uint32_t _game = 0;
+    engine::Ref<const engine::Object> _ownGame;  // tests false once the next game started
     bool _acted = false;
 
 private:

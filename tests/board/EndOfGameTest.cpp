@@ -3,6 +3,7 @@
 #include "board/BoardFixture.h"
 #include "board/TQGameSizeAdapter.h"
 #include "board/TQPropScrewCache.h"
+#include "board/UnlockBoxBtn.h"
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
 #include "engine/Node.h"
@@ -166,6 +167,17 @@ TEST_F(EndOfGameTest, ARewardActsOnlyOnItsOwnGameAndAGameStartClosesTheOffer) {
     EXPECT_EQ(boxes().curCount, 2);
     EXPECT_EQ(CountEvents("game_relive"), 0);
     EXPECT_EQ(G::Get().reliveNumAfterLaunch, 0);
+
+    // A slot bought on an unlock button belongs to the game it was offered in, too.
+    pendingReward = nullptr;
+    boxes().unlockBoxBtn[0]->OnClick();
+    ASSERT_TRUE(pendingReward);
+    TQEnter::StartNextGame();
+    pendingReward();
+    EXPECT_EQ(boxes().curCount, 2);
+    boxes().unlockBoxBtn[0]->OnClick();
+    pendingReward();
+    EXPECT_EQ(boxes().curCount, 3);
 }
 
 TEST_F(EndOfGameTest, ReliveSteersTheNextBoxToACachedColourAtMostTwice) {
