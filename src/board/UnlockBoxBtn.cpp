@@ -25,8 +25,7 @@ void UnlockBoxBtn::Start() {
 }
 
 void UnlockBoxBtn::OnDestroy() {
-    if (engine::Button* b = btn.get(); b && _listener) b->onClick.RemoveListener(_listener);
-    _listener = 0;
+    _listener.Remove();
 }
 
 void UnlockBoxBtn::Init(GameMode gameMode) {

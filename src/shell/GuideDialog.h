@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "shell/BaseDialog.h"
@@ -60,7 +61,7 @@ private:
     std::int32_t _step = 0;
     engine::Ref<ScrewToolBox> box1;
     engine::Ref<TQ_ScrewItem> screw;
-    int _clickListener = 0;
+    engine::Registration _clickListener;
 };
 
 }  // namespace torqly

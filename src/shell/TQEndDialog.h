@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/ADFrom.h"
+#include "core/Registration.h"
 #include "engine/Object.h"
 #include "shell/BaseDialog.h"
 
@@ -37,7 +38,7 @@ protected:
     bool _acted = false;
 
 private:
-    std::vector<std::pair<engine::Ref<engine::Button>, int>> _listeners;
+    std::vector<engine::Registration> _listeners;
 };
 
 }  // namespace torqly
