@@ -79,7 +79,7 @@ struct World {
     }
     engine::Engine engine;
     long long ticks = 0;
-    quorin::Connection onFrame, onFixedStep;
+    engine::Registration onFrame, onFixedStep;
 };
 
 void BM_IdleFrame(benchmark::State& state) {

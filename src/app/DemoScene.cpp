@@ -63,8 +63,8 @@ bool DemoScene::DialogsWired() {
 }
 
 void DemoScene::OnDestroy() {
-    if (_button) _button->onClick.RemoveListener(_listener);
-    if (_adButton) _adButton->onClick.RemoveListener(_adListener);
+    _listener.Remove();
+    _adListener.Remove();
 }
 
 void DemoScene::OnClick() {

@@ -6,6 +6,7 @@
 // and a button that shows a rewarded ad with a counter of the rewards earned. It shows that
 // templates, drawing, input, tweens, physics, dialogs and ads work together.
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 
@@ -42,8 +43,8 @@ private:
     engine::Ref<engine::Button> _adButton;
     int _clicks = 0;
     int _rewards = 0;
-    int _listener = 0;
-    int _adListener = 0;
+    engine::Registration _listener;
+    engine::Registration _adListener;
 };
 
 }  // namespace torqly

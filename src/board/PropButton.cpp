@@ -32,8 +32,7 @@ void PropButton::Awake() {
 }
 
 void PropButton::OnDestroy() {
-    if (engine::Button* b = btn.get(); b && _listener) b->onClick.RemoveListener(_listener);
-    _listener = 0;
+    _listener.Remove();
 }
 
 std::int32_t& PropButton::count() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "ads/ADFrom.h"
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 
@@ -51,7 +52,7 @@ protected:
 
 private:
     engine::Ref<engine::Image> _countBadge;
-    int _listener = 0;
+    engine::Registration _listener;
 };
 
 }  // namespace torqly

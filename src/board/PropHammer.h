@@ -9,7 +9,7 @@
 
 #include "board/PropButton.h"
 #include "core/Math.h"
-#include "framework/loop/Connection.h"
+#include "core/Registration.h"
 
 namespace engine {
 struct RaycastHit2D;
@@ -41,7 +41,7 @@ public:
 
 private:
     void SetArmed(bool armed);
-    quorin::Connection _dialogOpen;
+    engine::Registration _dialogOpen;
 };
 
 }  // namespace torqly

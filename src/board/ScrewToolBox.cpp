@@ -63,12 +63,11 @@ void ScrewToolBox::AddScrew(TQ_ScrewItem* screw, bool formCache) {
     engine::Node* hole = holes[h].get();
     engine::Vector2 target = hole ? hole->anchoredPosition : engine::Vector2{0, 0};
     engine::Ref<ScrewToolBox> self = this;
-    std::uint32_t serial = _serial;
-    screw->DoMovePos(target, true, [self, serial, h, combo, full] {
-        // Only a box still in this use, and still in the row, takes the arrival.
+    screw->DoMovePos(target, true, [self, h, combo, full] {
+        // Only a box still in this use (its handle) and still in the row takes the arrival.
         ScrewToolBox* box = self.get();
         ToolBoxsArea* row = TQBoard::toolBoxsArea();
-        if (!box || box->_serial != serial || !row || !row->Contains(box)) return;
+        if (!box || !row || !row->Contains(box)) return;
         engine::Vector2 at = box->node()->position();
         if (engine::Node* hn = box->holes[h].get()) at = hn->position();
         ScoreItem::PopAndShow(at, 10, combo);
@@ -88,9 +87,8 @@ void ScrewToolBox::OnFull() {
     TQBoard::Play("toolbox_crush");
     row->OnBoxFull(this);
     engine::Ref<ScrewToolBox> self = this;
-    std::uint32_t serial = _serial;
-    engine::Tweens::DOScale(node(), 0.0f, SHRINK_TIME)->OnComplete([self, serial] {
-        if (ScrewToolBox* box = self.get(); box && box->_serial == serial) box->ReturnToPool();
+    engine::Tweens::DOScale(node(), 0.0f, SHRINK_TIME)->OnComplete([self] {
+        if (ScrewToolBox* box = self.get()) box->ReturnToPool();
     });
     ScoreItem::PopAndShow(node()->position(), 50, 0);
 }
@@ -107,7 +105,6 @@ bool ScrewToolBox::HasMovingScrew() const {
 }
 
 void ScrewToolBox::OnRecycle() {
-    ++_serial;
     engine::Tweens::KillAll(node(), false);
     node()->localScale = {1, 1};
     isEntering = false;

@@ -38,8 +38,6 @@ public:
 
     // A screw of the box is still travelling into it.
     bool HasMovingScrew() const;
-    // Bumped on every return to the pool: steps started for an earlier use see a different number.
-    std::uint32_t serial() const { return _serial; }
     bool isEntering = false;  // sliding into slot 0 or moving up; its cache pull runs when it stops
 
     void Bind() override;
@@ -47,7 +45,6 @@ public:
 
 private:
     std::vector<TQ_ScrewItem*> _screws;
-    std::uint32_t _serial = 0;
 };
 
 }  // namespace torqly

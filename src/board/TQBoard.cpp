@@ -28,6 +28,11 @@ State& S() {
     return state;
 }
 
+engine::Object& Game() {
+    static engine::Object game;
+    return game;
+}
+
 }  // namespace
 
 bool TQBoard::isInPropHammer = false;
@@ -62,6 +67,10 @@ std::uint32_t TQBoard::gameSerial() {
 }
 void TQBoard::NextGame() {
     ++S().gameSerial;
+    Game().InvalidateRefs();
+}
+const engine::Object* TQBoard::game() {
+    return &Game();
 }
 
 TQCtrl* TQBoard::ctrl() {
@@ -103,6 +112,7 @@ void TQBoard::Play(std::string_view sound) {
 
 void TQBoard::Reset() {
     S() = State{};
+    Game().InvalidateRefs();
     isInPropHammer = false;
 }
 

@@ -49,9 +49,13 @@ public:
     // The hammer prop is armed: screws ignore taps.
     static bool isInPropHammer;
 
-    // Bumped by every game start: trips and steps started in an earlier game see a different number.
+    // Counts game starts.
     static std::uint32_t gameSerial();
+    // Starts the next game: every Ref taken to game() tests false from now on.
     static void NextGame();
+    // Stands for the current game: a step that keeps a Ref to it (an ad reward, a dialog's result)
+    // finds it gone once the next game has started, and acts on nothing.
+    static const engine::Object* game();
 
     // The current controller and its per-game objects; nullptr when there is no game (or it was disposed).
     static TQCtrl* ctrl();

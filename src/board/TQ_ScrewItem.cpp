@@ -81,9 +81,9 @@ void TQ_ScrewItem::ApplyLift(float v) {
 }
 
 void TQ_ScrewItem::DoMovePos(engine::Vector2 localPos, bool isToBox, std::function<void()> onComplete) {
-    engine::Tweens::KillAll(node(), false);
-    std::uint32_t trip = ++_trip;
-    std::uint32_t game = TQBoard::gameSerial();
+    // The trip is the screw's own tween (its target is the screw, not its node): a new trip ends the
+    // last one, and a return to the pool ends it through the screw's handles.
+    engine::Tweens::KillAll(this, false);
     engine::Ref<TQ_ScrewItem> self = this;
     auto lift = [self](float v) {
         if (TQ_ScrewItem* s = self.get()) s->ApplyLift(v);
@@ -112,17 +112,16 @@ void TQ_ScrewItem::DoMovePos(engine::Vector2 localPos, bool isToBox, std::functi
     });
     seq->AppendCallback(stage(MoveState::In));
     seq->Append(engine::Tweens::Value<float>(1, 0, IN_TIME, lift)->SetEase(engine::Ease::OutQuad));
-    seq->SetTarget(node());
+    seq->SetTarget(this);
     seq->OnStart([self] {
         if (TQ_ScrewItem* s = self.get())
             if (engine::Image* stick = s->stickImg.get()) stick->SetEnabled(true);
     });
-    seq->OnComplete([self, trip, game, onComplete = std::move(onComplete)] {
+    seq->OnComplete([self, onComplete = std::move(onComplete)] {
         TQ_ScrewItem* s = self.get();
-        if (!s || s->_trip != trip) return;
+        if (!s) return;
         if (engine::Image* stick = s->stickImg.get()) stick->SetEnabled(false);
         s->_moveState = MoveState::None;
-        if (game != TQBoard::gameSerial()) return;
         if (onComplete) onComplete();
     });
 }
@@ -154,8 +153,8 @@ void TQ_ScrewItem::OnClick() {
 }
 
 void TQ_ScrewItem::OnRecycle() {
-    // A parked screw keeps nothing of its last trip: its tweens die without completing.
-    ++_trip;
+    // A parked screw keeps nothing of its last use: its tweens die without completing (the trip
+    // dies with the screw's handles).
     engine::Tweens::KillAll(node(), false);
     if (engine::Image* head = screwImg.get()) {
         engine::Tweens::KillAll(head->node(), false);

@@ -69,7 +69,6 @@ public:
 private:
     void ApplyLift(float v);
     MoveState _moveState = MoveState::None;
-    std::uint32_t _trip = 0;  // bumped by every new trip and by every return to the pool
     engine::TweenHandle _shake;
 };
 

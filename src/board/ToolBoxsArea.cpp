@@ -98,16 +98,14 @@ void ToolBoxsArea::MoveBox(ScrewToolBox* b, std::size_t slot, engine::Vector2 fr
     bn->anchoredPosition = from;
     b->isEntering = pull;
     engine::Ref<ScrewToolBox> self = b;
-    std::uint32_t serial = b->serial();
     engine::Ref<ToolBoxsArea> row = this;
-    engine::Tweens::DOAnchorPos(bn, target->anchoredPosition, MOVE_TIME)
-        ->OnComplete([self, serial, row, pull] {
-            ScrewToolBox* box = self.get();
-            if (!box || box->serial() != serial) return;
-            box->isEntering = false;
-            if (pull)
-                if (ToolBoxsArea* r = row.get()) r->CheckCacheToBox(box, serial);
-        });
+    engine::Tweens::DOAnchorPos(bn, target->anchoredPosition, MOVE_TIME)->OnComplete([self, row, pull] {
+        ScrewToolBox* box = self.get();
+        if (!box) return;
+        box->isEntering = false;
+        if (pull)
+            if (ToolBoxsArea* r = row.get()) r->CheckCacheToBox(box);
+    });
 }
 
 void ToolBoxsArea::DoBoxMove(std::int32_t nextColorIdx) {
@@ -127,9 +125,9 @@ void ToolBoxsArea::DoBoxMove(std::int32_t nextColorIdx) {
     }
 }
 
-void ToolBoxsArea::CheckCacheToBox(ScrewToolBox* b, std::uint32_t serial) {
+void ToolBoxsArea::CheckCacheToBox(ScrewToolBox* b) {
     // The pull belongs to the box that entered, wherever it stands now.
-    if (!b || b->serial() != serial || !Contains(b)) return;
+    if (!b || !Contains(b)) return;
     ScrewCacheArea* cache = TQBoard::screwCacheArea();
     if (!cache) return;
     for (TQ_ScrewItem* s : cache->TryCacheToBox(b->colorIdx, b->leftHoleCount()))
@@ -196,15 +194,14 @@ bool ToolBoxsArea::DoPropBox() {
     std::int32_t nextColorIdx = ctrl->seq->DoPropBox(
         target->colorIdx, colors, [cache](std::int32_t c) { return cache && cache->IsCountB3(c); });
     engine::Ref<ScrewToolBox> self = target;
-    std::uint32_t serial = target->serial();
     std::vector<std::int32_t> screwColors = target->GetScrewColors();
     engine::Vector2 at = target->node()->position();
     _boxs[static_cast<std::size_t>(target->idx)] = nullptr;
     // Screws still flying into the switched box end with it: their colours go to the reserve.
     engine::Tweens::KillAll(target->node(), false);
     target->isEntering = false;
-    engine::Tweens::DOScale(target->node(), 0.0f, MOVE_TIME)->OnComplete([self, serial] {
-        if (ScrewToolBox* b = self.get(); b && b->serial() == serial) b->ReturnToPool();
+    engine::Tweens::DOScale(target->node(), 0.0f, MOVE_TIME)->OnComplete([self] {
+        if (ScrewToolBox* b = self.get()) b->ReturnToPool();
     });
     if (cache) cache->AddScrew(screwColors, at);
     DoBoxMove(nextColorIdx);

@@ -46,7 +46,7 @@ public:
 private:
     void NextBox(std::int32_t idx, std::int32_t colorIdx);
     void DoBoxMove(std::int32_t nextColorIdx);
-    void CheckCacheToBox(ScrewToolBox* box, std::uint32_t serial);
+    void CheckCacheToBox(ScrewToolBox* box);
     void MoveBox(ScrewToolBox* box, std::size_t slot, engine::Vector2 from);
     engine::Node* boxesNode() const;
     std::array<ScrewToolBox*, 4> _boxs{};

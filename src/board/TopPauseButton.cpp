@@ -27,8 +27,7 @@ void TopPauseButton::Start() {
 }
 
 void TopPauseButton::OnDestroy() {
-    if (engine::Button* b = btn.get(); b && _listener) b->onClick.RemoveListener(_listener);
-    _listener = 0;
+    _listener.Remove();
 }
 
 }  // namespace torqly

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 
@@ -23,7 +24,7 @@ public:
     void OnDestroy() override;
 
 private:
-    int _listener = 0;
+    engine::Registration _listener;
 };
 
 }  // namespace torqly

@@ -25,8 +25,7 @@ void UnlockBoxBtn::Start() {
 }
 
 void UnlockBoxBtn::OnDestroy() {
-    if (engine::Button* b = btn.get(); b && _listener) b->onClick.RemoveListener(_listener);
-    _listener = 0;
+    _listener.Remove();
 }
 
 void UnlockBoxBtn::Init(GameMode gameMode) {
@@ -45,9 +44,9 @@ void UnlockBoxBtn::OnClick() {
         TQBoard::Toast("AD is not ready!", 0.7f);
         return;
     }
-    std::uint32_t game = TQBoard::gameSerial();
+    engine::Ref<const engine::Object> game = TQBoard::game();
     s.showRewardAd(ADFrom::UnlockBox, [game] {
-        if (game != TQBoard::gameSerial()) return;
+        if (!game) return;  // the game that offered the slot is over
         if (ToolBoxsArea* row = TQBoard::toolBoxsArea()) row->UnLockNewBox();
     });
 }

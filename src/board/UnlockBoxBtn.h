@@ -2,6 +2,7 @@
 // The button on a locked box slot: in level games it offers a rewarded ad that opens the slot.
 // Parts found by Bind: the Button on the node, "Unlock" (the ad face), "Locked" (the lock image).
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "rules/GameMode.h"
@@ -28,7 +29,7 @@ public:
     void OnDestroy() override;
 
 private:
-    int _listener = 0;
+    engine::Registration _listener;
 };
 
 }  // namespace torqly

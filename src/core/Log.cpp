@@ -10,11 +10,26 @@
 namespace engine {
 namespace {
 
+struct Registry;
+Registry& GetRegistry();
+
 struct Registry {
     std::mutex mutex;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool quiet = false;
+    // Sink handles end their sink through it; it goes with the registry at exit.
+    std::shared_ptr<Registrar> registrar = std::make_shared<FunctionRegistrar>(
+        [](int id) {
+            Registry& r = GetRegistry();
+            std::lock_guard lock(r.mutex);
+            r.sinks.erase(id);
+        },
+        [](int id) {
+            Registry& r = GetRegistry();
+            std::lock_guard lock(r.mutex);
+            return r.sinks.count(id) > 0;
+        });
 };
 
 Registry& GetRegistry() {
@@ -68,12 +83,7 @@ Registration Log::AddSink(Sink sink) {
     std::lock_guard lock(r.mutex);
     int id = r.nextId++;
     r.sinks.emplace(id, std::move(sink));
-    // The registry lives until exit, after every handle made after it.
-    return Registration([id] {
-        Registry& registry = GetRegistry();
-        std::lock_guard lock(registry.mutex);
-        registry.sinks.erase(id);
-    });
+    return Registration(r.registrar, id);
 }
 
 void Log::Prepare() {

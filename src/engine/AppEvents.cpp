@@ -22,8 +22,18 @@ struct Listener {
     std::function<void()> onQuit;
 };
 
+struct State;
+State& S();
+
 struct State {
     std::vector<std::shared_ptr<Listener>> listeners;
+    // The lists live until exit; ids are never reused, so a handle past Reset removes nothing.
+    std::shared_ptr<Registrar> registrar = std::make_shared<FunctionRegistrar>(
+        [](int id) { std::erase_if(S().listeners, [id](const auto& l) { return l->id == id; }); },
+        [](int id) {
+            const auto& all = S().listeners;
+            return std::any_of(all.begin(), all.end(), [id](const auto& l) { return l->id == id; });
+        });
     int nextId = 1;
     bool paused = false;
     bool focused = true;
@@ -41,8 +51,7 @@ Registration Add(int kind, std::function<void(bool)> onFlag, std::function<void(
     int id = s.nextId++;
     s.listeners.push_back(
         std::make_shared<Listener>(Listener{id, kind, std::move(onFlag), std::move(onQuit)}));
-    // The lists live until exit; ids are never reused, so a handle past Reset removes nothing.
-    return Registration([id] { std::erase_if(S().listeners, [id](const auto& l) { return l->id == id; }); });
+    return Registration(s.registrar, id);
 }
 
 template <class Fn>

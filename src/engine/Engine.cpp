@@ -44,13 +44,15 @@ Engine* Engine::Current() {
 Registration Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     int id = _nextHookId++;
     _hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
-    return Registration([this, id, alive = std::weak_ptr<int>(_alive)] {
-        if (!alive.expired()) RemoveHook(id);
-    });
+    return Registration(_registrar, id);
 }
 
 void Engine::RemoveHook(int id) {
     std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+}
+
+bool Engine::HasHook(int id) const {
+    return std::any_of(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id; });
 }
 
 void Engine::RunHooks(FramePhase phase) {

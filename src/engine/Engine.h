@@ -61,6 +61,7 @@ public:
 private:
     void RunHooks(FramePhase phase);
     void RemoveHook(int id);
+    bool HasHook(int id) const;
 
     struct Hook {
         int id;
@@ -74,7 +75,9 @@ private:
     std::vector<Hook> _hooks;
     std::vector<std::shared_ptr<std::function<void()>>> _snapshot;  // reused: hooks may add or remove hooks
     int _nextHookId = 1;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);  // expires with the engine, for hook handles
+    // Hook handles end their hook through it; it goes with the engine.
+    std::shared_ptr<Registrar> _registrar = std::make_shared<FunctionRegistrar>(
+        [this](int id) { RemoveHook(id); }, [this](int id) { return HasHook(id); });
     double _lastFrameTime = 0;
     double _fixedAccumulator = 0;
     Engine* _previous = nullptr;

@@ -2,19 +2,23 @@
 // Base of everything that lives in the scene (nodes, components) and the weak handle to it.
 //
 // An Object is owned by exactly one owner (the scene owns roots, a node owns its children and
-// components). Everyone else keeps a Ref<T>, which tests false once the target is destroyed.
+// components). Everyone else keeps a Ref<T>, which tests false once the target is destroyed, or
+// once the object has started a new use (a pooled item returned to its pool): see InvalidateRefs.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
 class Object;
 
-// The part of an object that outlives it: Refs watch it to learn when the object is gone.
+// The part of an object that outlives it: Refs watch it to learn when the object is gone, or when
+// the use they were taken in has ended (the generation moved on).
 struct ObjectLife {
     Object* object;
+    std::uint32_t generation = 0;
 };
 
 class Object {
@@ -32,6 +36,11 @@ public:
 
     const std::shared_ptr<ObjectLife>& life() const { return _life; }
 
+    // Ends the current use: every Ref taken so far tests false from now on, exactly as after
+    // destruction, while the object lives on; Refs taken afterwards see it. Pools call it when an
+    // item comes back, so a delayed step of the item's last use finds nothing to act on.
+    void InvalidateRefs() { ++_life->generation; }
+
 protected:
     void MarkDestroying() { _destroying = true; }
 
@@ -42,21 +51,26 @@ private:
     std::shared_ptr<ObjectLife> _life;
 };
 
-// Weak handle: tests false once its target has been destroyed (at the end of the frame of Destroy).
+// Weak handle: tests false once its target has been destroyed (at the end of the frame of Destroy)
+// or has ended the use the Ref was taken in (InvalidateRefs: a pooled item back in its pool).
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _ptr(target) {
-        if (target) _life = static_cast<const Object*>(target)->life();
+        if (target) {
+            const auto& life = static_cast<const Object*>(target)->life();
+            _life = life;
+            _generation = life->generation;
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
         auto life = _life.lock();
-        return life && life->object ? _ptr : nullptr;
+        return life && life->object && life->generation == _generation ? _ptr : nullptr;
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -71,6 +85,7 @@ public:
 private:
     T* _ptr = nullptr;
     std::weak_ptr<ObjectLife> _life;
+    std::uint32_t _generation = 0;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -25,6 +27,9 @@ struct UnloadHandler {
     std::function<void(std::string_view)> onUnload;
 };
 
+void RemoveHandler(int id);
+bool HasHandler(int id);
+
 struct RootState {
     std::mutex mutex;
     std::optional<fs::path> root;
@@ -33,11 +38,25 @@ struct RootState {
     std::map<std::string, nlohmann::json, std::less<>> settings;
     std::vector<UnloadHandler> handlers;
     int nextHandlerId = 1;
+    // The unload handlers' handles end them through it.
+    std::shared_ptr<Registrar> registrar = std::make_shared<FunctionRegistrar>(RemoveHandler, HasHandler);
 };
 
 RootState& State() {
     static RootState state;
     return state;
+}
+
+// Each unload handler under its own guard: one that throws never keeps the others from running.
+template <class Fn>
+void RunHandler(Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("[Resources] an unload handler threw: ") + e.what());
+    } catch (...) {
+        Log::Exception("[Resources] an unload handler threw a non-standard exception");
+    }
 }
 
 fs::path ExecutableDir() {
@@ -215,7 +234,7 @@ void Resources::Unload(std::string_view path) {
     }
     // Handlers run outside the lock: they may load again.
     for (auto& call : calls)
-        call(path);
+        RunHandler([&] { call(path); });
 }
 
 void Resources::UnloadAll() {
@@ -230,22 +249,33 @@ void Resources::UnloadAll() {
             if (h.onUnloadAll) calls.push_back(h.onUnloadAll);
     }
     for (auto& call : calls)
-        call();
+        RunHandler(call);
 }
 
-int Resources::AddUnloadHandler(std::function<void()> onUnloadAll,
-                                std::function<void(std::string_view)> onUnload) {
+Registration Resources::AddUnloadHandler(std::function<void()> onUnloadAll,
+                                         std::function<void(std::string_view)> onUnload) {
     RootState& s = State();
     std::lock_guard lock(s.mutex);
     int id = s.nextHandlerId++;
     s.handlers.push_back({id, std::move(onUnloadAll), std::move(onUnload)});
-    return id;
+    return Registration(s.registrar, id);
 }
 
-void Resources::RemoveUnloadHandler(int id) {
+namespace {
+
+void RemoveHandler(int id) {
     RootState& s = State();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.handlers, [id](const UnloadHandler& h) { return h.id == id; });
 }
+
+bool HasHandler(int id) {
+    RootState& s = State();
+    std::lock_guard lock(s.mutex);
+    return std::any_of(s.handlers.begin(), s.handlers.end(),
+                       [id](const UnloadHandler& h) { return h.id == id; });
+}
+
+}  // namespace
 
 }  // namespace engine

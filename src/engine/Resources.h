@@ -19,6 +19,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Registration.h"
+
 namespace engine {
 
 class Node;
@@ -61,10 +63,10 @@ public:
     static void Unload(std::string_view path);
     // Drops every cached asset, then runs every unload handler's onUnloadAll.
     static void UnloadAll();
-    // A cache of another asset kind joins Unload/UnloadAll. Returns an id for RemoveUnloadHandler.
-    static int AddUnloadHandler(std::function<void()> onUnloadAll,
-                                std::function<void(std::string_view path)> onUnload = {});
-    static void RemoveUnloadHandler(int id);
+    // A cache of another asset kind joins Unload/UnloadAll until the handle ends it (Release():
+    // for the process).
+    static Registration AddUnloadHandler(std::function<void()> onUnloadAll,
+                                         std::function<void(std::string_view path)> onUnload = {});
 };
 
 }  // namespace engine

@@ -114,9 +114,13 @@ void TQEnter::StartNextGame() {
 }
 
 void TQEnter::Test() {
+    TestLevel(1);
+}
+
+void TQEnter::TestLevel(std::int32_t levelId) {
     const Hooks& hooks = RequireHooks();
     std::int32_t mission = hooks.tickCount();
-    TQCtrl& ctrl = ReplaceController(hooks, mission, std::int32_t{1});
+    TQCtrl& ctrl = ReplaceController(hooks, mission, levelId);
     hooks.openGameScreen(ctrl);
 }
 

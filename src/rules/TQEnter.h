@@ -48,6 +48,8 @@ public:
     static void StartNextGame();
     // Starts level 1 with a seed from the clock; the only way into level mode.
     static void Test();
+    // Test() on another level.
+    static void TestLevel(std::int32_t levelId);
 
     // TQItemPools.Init through the hooks, for a warm-up before the first game; nothing before SetHooks.
     static void InitItemPools();

@@ -19,13 +19,12 @@ void ButtonEffect::Awake() {
 }
 
 void ButtonEffect::Start() {
-    if (isClickSound && btn && _clickListener == 0)
+    if (isClickSound && btn && !_clickListener)
         _clickListener = btn->onClick.AddListener([] { BaseDialog::PlaySound(CLICK_SOUND); });
 }
 
 void ButtonEffect::OnDestroy() {
-    if (engine::Button* b = btn.get(); b && _clickListener != 0) b->onClick.RemoveListener(_clickListener);
-    _clickListener = 0;
+    _clickListener.Remove();
 }
 
 bool ButtonEffect::CanScale() const {

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/input/EventSystem.h"
@@ -48,7 +49,7 @@ private:
     bool CanScale() const;
     void SetScale(float scale);
 
-    int _clickListener = 0;
+    engine::Registration _clickListener;
 };
 
 }  // namespace torqly

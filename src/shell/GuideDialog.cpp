@@ -14,7 +14,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/loop/Timer.h"
 #include "framework/util/NodeExtension.h"
 
 namespace torqly {
@@ -101,18 +100,13 @@ void GuideDialog::Step2() {
 void GuideDialog::Step3() {
     ShowStep(3);
     ScrewToolBox* box = box1.get();
+    // The lifted box and screw keep their raised canvases: they must never be dealt again, so
+    // their components go as they come back to their pools (with the emptied box), and the pools
+    // pass over them.
+    for (quorin::NodeRecycleItem* item :
+         {static_cast<quorin::NodeRecycleItem*>(box), static_cast<quorin::NodeRecycleItem*>(screw.get())})
+        if (item) item->OnRecycle([item] { engine::Node::Destroy(item); });
     if (box) box->OnFull();
-    // The lifted box and screw keep their raised canvases: once parked they must never be dealt
-    // again, so their components go and the pools pass over them.
-    engine::Ref<ScrewToolBox> parkedBox = box1;
-    engine::Ref<TQ_ScrewItem> parkedScrew = screw;
-    quorin::Timer::Pop()
-        ->Delay(PARK_DELAY)
-        ->Action([parkedBox, parkedScrew] {
-            if (ScrewToolBox* b = parkedBox.get()) engine::Node::Destroy(b);
-            if (TQ_ScrewItem* s = parkedScrew.get()) engine::Node::Destroy(s);
-        })
-        ->Execute();
     if (TopScore* top = TQBoard::topScore()) {
         quorin::NodeExtension::ChangeCanvasSorting(top->node(), "Default", BOX_ORDER);
         PointAt(top->node()->position(), 0);

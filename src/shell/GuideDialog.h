@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "shell/BaseDialog.h"
@@ -29,7 +30,6 @@ class GuideDialog final : public BaseDialog {
     TORQLY_COMPONENT(GuideDialog)
 public:
     static constexpr int BOX_ORDER = 101;            // the lifted box and score display, over the overlay
-    static constexpr float PARK_DELAY = 0.325f;      // seconds: the emptied box has gone back to its pool
     static constexpr float HAND_BOX_OFFSET = -50;    // canvas units below the box's centre
     static constexpr float HAND_PULSE = 0.85f;       // the hand's scale at the low point of its tap motion
     static constexpr float HAND_PULSE_TIME = 0.45f;  // seconds, one way
@@ -61,7 +61,7 @@ private:
     std::int32_t _step = 0;
     engine::Ref<ScrewToolBox> box1;
     engine::Ref<TQ_ScrewItem> screw;
-    int _clickListener = 0;
+    engine::Registration _clickListener;
 };
 
 }  // namespace torqly

@@ -78,11 +78,8 @@ void LoadingDialog::Start() {
 }
 
 void LoadingDialog::OnDestroy() {
-    if (engine::Button* b = startBtn.get(); b && _startListener) b->onClick.RemoveListener(_startListener);
-    if (engine::Button* b = settingBtn.get(); b && _settingListener)
-        b->onClick.RemoveListener(_settingListener);
-    _startListener = 0;
-    _settingListener = 0;
+    _startListener.Remove();
+    _settingListener.Remove();
     BaseDialog::OnDestroy();
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "shell/BaseDialog.h"
@@ -73,8 +74,8 @@ private:
     std::unique_ptr<ResUpCtrl> _resUp;
     bool _isResUpFinish = false;
     bool _isGameStarted = false;
-    int _startListener = 0;
-    int _settingListener = 0;
+    engine::Registration _startListener;
+    engine::Registration _settingListener;
 };
 
 }  // namespace torqly

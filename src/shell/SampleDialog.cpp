@@ -35,8 +35,7 @@ void SampleDialog::Start() {
 }
 
 void SampleDialog::OnDestroy() {
-    if (engine::Button* b = closeBtn.get(); b && _closeListener) b->onClick.RemoveListener(_closeListener);
-    _closeListener = 0;
+    _closeListener.Remove();
     BaseDialog::OnDestroy();
 }
 

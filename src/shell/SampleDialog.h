@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "shell/BaseDialog.h"
@@ -37,7 +38,7 @@ public:
     void Properties(engine::PropertyArchive& archive) override;
 
 private:
-    int _closeListener = 0;
+    engine::Registration _closeListener;
 };
 
 }  // namespace torqly

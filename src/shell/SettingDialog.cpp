@@ -137,14 +137,13 @@ void SettingDialog::Start() {
 
 void SettingDialog::OnButton(engine::Button* button, std::function<void()> step) {
     if (!button) return;
-    int id = button->onClick.AddListener([step = std::move(step)] {
+    _listeners.push_back(button->onClick.AddListener([step = std::move(step)] {
         try {
             step();
         } catch (const std::exception& e) {
             engine::Log::Error(TAG + std::string("button step failed: ") + e.what());
         }
-    });
-    _listeners.emplace_back(button, id);
+    }));
 }
 
 void SettingDialog::Restart() {
@@ -184,9 +183,7 @@ bool SettingDialog::SendContactMail() {
 }
 
 void SettingDialog::OnDestroy() {
-    for (auto& [button, id] : _listeners)
-        if (engine::Button* b = button.get()) b->onClick.RemoveListener(id);
-    _listeners.clear();
+    _listeners.clear();  // each handle ends its step
     BaseDialog::OnDestroy();
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "shell/BaseDialog.h"
@@ -84,7 +85,7 @@ private:
 
     bool _isFromStart = true;
     bool _pauseSent = false;  // the pause of this opening has been reported
-    std::vector<std::pair<engine::Ref<engine::Button>, int>> _listeners;
+    std::vector<engine::Registration> _listeners;
 };
 
 }  // namespace torqly

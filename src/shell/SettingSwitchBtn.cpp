@@ -23,7 +23,7 @@ void SettingSwitchBtn::Init(bool isOff, OnSwitch onSwitch) {
 
 void SettingSwitchBtn::Start() {
     engine::Ref<SettingSwitchBtn> self = this;
-    if (engine::Button* b = btn.get(); b && _listener == 0)
+    if (engine::Button* b = btn.get(); b && !_listener)
         _listener = b->onClick.AddListener([self] {
             if (SettingSwitchBtn* s = self.get()) s->Flip();
         });
@@ -31,8 +31,7 @@ void SettingSwitchBtn::Start() {
 }
 
 void SettingSwitchBtn::OnDestroy() {
-    if (engine::Button* b = btn.get(); b && _listener) b->onClick.RemoveListener(_listener);
-    _listener = 0;
+    _listener.Remove();
 }
 
 void SettingSwitchBtn::Refresh() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 
@@ -44,7 +45,7 @@ private:
 
     bool _isOff = false;
     OnSwitch _onSwitch;
-    int _listener = 0;
+    engine::Registration _listener;
 };
 
 }  // namespace torqly

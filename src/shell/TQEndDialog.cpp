@@ -7,23 +7,22 @@ namespace torqly {
 
 void TQEndDialog::Awake() {
     BaseDialog::Awake();
-    _game = TQBoard::gameSerial();
+    _ownGame = TQBoard::game();
 }
 
 bool TQEndDialog::IsForCurrentGame() const {
-    return _game == TQBoard::gameSerial();
+    return static_cast<bool>(_ownGame);
 }
 
 void TQEndDialog::OnButton(engine::Button* button, std::function<void()> step, bool final) {
     if (!button) return;
     engine::Ref<TQEndDialog> self = this;
-    int id = button->onClick.AddListener([self, step = std::move(step), final] {
+    _listeners.push_back(button->onClick.AddListener([self, step = std::move(step), final] {
         TQEndDialog* d = self.get();
         if (!d || !d->IsOpened() || d->_acted) return;
         if (final) d->_acted = true;
         step();
-    });
-    _listeners.emplace_back(button, id);
+    }));
 }
 
 void TQEndDialog::ShowAd(ADFrom placement, std::function<void()> onReward) {
@@ -42,9 +41,7 @@ void TQEndDialog::ShowAd(ADFrom placement, std::function<void()> onReward) {
 }
 
 void TQEndDialog::OnDestroy() {
-    for (auto& [button, id] : _listeners)
-        if (engine::Button* b = button.get()) b->onClick.RemoveListener(id);
-    _listeners.clear();
+    _listeners.clear();  // each handle ends its step
     BaseDialog::OnDestroy();
 }
 

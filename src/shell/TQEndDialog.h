@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/ADFrom.h"
+#include "core/Registration.h"
 #include "engine/Object.h"
 #include "shell/BaseDialog.h"
 
@@ -33,11 +34,11 @@ protected:
     // The rewarded-ad step of the rescue dialogs: a toast when no ad is ready; otherwise the ad,
     // whose reward runs onReward while this dialog still shows and its game is still current.
     void ShowAd(ADFrom placement, std::function<void()> onReward);
-    std::uint32_t _game = 0;
+    engine::Ref<const engine::Object> _ownGame;  // tests false once the next game started
     bool _acted = false;
 
 private:
-    std::vector<std::pair<engine::Ref<engine::Button>, int>> _listeners;
+    std::vector<engine::Registration> _listeners;
 };
 
 }  // namespace torqly

@@ -61,7 +61,7 @@ TEST_F(MedAptTest, RewardedRevenueReachesItsListOnTheMainThread) {
     Frames();
     MedApt& apt = *ADMgr::apt();
     std::vector<double> revenue;
-    quorin::Connection onRevenue = apt.onRewardedRevenue.Add([&](const platform::MedAdInfo& info) {
+    engine::Registration onRevenue = apt.onRewardedRevenue.Add([&](const platform::MedAdInfo& info) {
         EXPECT_EQ(std::this_thread::get_id(), mainThread);
         revenue.push_back(info.revenue);
     });

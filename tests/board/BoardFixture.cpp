@@ -99,11 +99,11 @@ void BoardFixture::StartFirstGame(int seed) {
     Frame();
 }
 
-void BoardFixture::StartLevel() {
+void BoardFixture::StartLevel(int levelId) {
     ASSERT_TRUE(InstallGame(GameSetup{}));
     PlayerData::countInfo().isGuideFinish = true;
     CaptureEvents();
-    TQEnter::Test();
+    TQEnter::TestLevel(levelId);
     Frame();
 }
 

@@ -31,7 +31,7 @@ protected:
 
     // Installs the game (seed for the clock step), marks the tutorial done and starts an endless game.
     void StartEndless(int seed = 7);
-    void StartLevel();
+    void StartLevel(int levelId = 1);
     // A first launch: the tutorial is not finished, so the game opens with the tutorial over it.
     void StartFirstGame(int seed = 7);
 

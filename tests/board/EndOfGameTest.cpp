@@ -3,12 +3,14 @@
 #include "board/BoardFixture.h"
 #include "board/TQGameSizeAdapter.h"
 #include "board/TQPropScrewCache.h"
+#include "board/UnlockBoxBtn.h"
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
 #include "engine/Node.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/pool/NodePool.h"
 #include "framework/ui/DialogManager.h"
 #include "rules/G.h"
 #include "rules/TQEnter.h"
@@ -64,18 +66,26 @@ TEST_F(EndOfGameTest, GameStartReportsItsCountersAndTheTopFloor) {
 
 TEST_F(EndOfGameTest, ItemsReturnedMidTripActOnNothingInTheNextGame) {
     StartEndless();
-    ScrewToolBox* box = boxes().box(1);
+    ScrewToolBox* box = boxes().box(0);  // returned first by the next game, so handed out first
+    if (boxes().box(1)->colorIdx == box->colorIdx) boxes().box(1)->SetColor(UnboxedColor());
+    box->InitScrew(2);  // the flying screw is the third: its arrival would complete the box
     TQ_ScrewItem* toBox = FreeScrew(box->colorIdx);
     toBox->OnClick();
     TQ_ScrewItem* toCache = FreeScrew(UnboxedColor());
     toCache->OnClick();
     Advance(0.2);  // both in flight
+    // Only the boxes of the last game wait in the pool, so the next box to enter is the old one.
+    quorin::NodePool<ScrewToolBox>::instance().DestroyAllItemCache();
     TQEnter::StartNextGame();
+    Advance(0.1);
+    boxes().UnLockNewBox();
+    ASSERT_EQ(boxes().box(0), box);  // back in the row for the new game, before the old trip ends
     Advance(1.5);
     EXPECT_EQ(score(), 0);
+    EXPECT_EQ(boxes().enteredColors().size(), 3u);
     EXPECT_EQ(cache().ScrewCount(), 0);
-    EXPECT_EQ(boxes().box(0)->leftHoleCount(), 3);
-    EXPECT_EQ(boxes().box(1)->leftHoleCount(), 3);
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(boxes().box(slot)->leftHoleCount(), 3) << slot;
     for (TQ_ScrewItem* s : {toBox, toCache}) {
         EXPECT_EQ(s->moveState(), TQ_ScrewItem::MoveState::None);
         EXPECT_FALSE(s->stickImg->enabled());
@@ -157,6 +167,17 @@ TEST_F(EndOfGameTest, ARewardActsOnlyOnItsOwnGameAndAGameStartClosesTheOffer) {
     EXPECT_EQ(boxes().curCount, 2);
     EXPECT_EQ(CountEvents("game_relive"), 0);
     EXPECT_EQ(G::Get().reliveNumAfterLaunch, 0);
+
+    // A slot bought on an unlock button belongs to the game it was offered in, too.
+    pendingReward = nullptr;
+    boxes().unlockBoxBtn[0]->OnClick();
+    ASSERT_TRUE(pendingReward);
+    TQEnter::StartNextGame();
+    pendingReward();
+    EXPECT_EQ(boxes().curCount, 2);
+    boxes().unlockBoxBtn[0]->OnClick();
+    pendingReward();
+    EXPECT_EQ(boxes().curCount, 3);
 }
 
 TEST_F(EndOfGameTest, ReliveSteersTheNextBoxToACachedColourAtMostTwice) {

@@ -223,7 +223,7 @@ protected:
     int games = 0;
     std::function<void()> onGame;  // runs as each game opens its screen
     int gameScreenOpens = 0;
-    quorin::Connection dialogOpens;
+    engine::Registration dialogOpens;
     std::mutex loginMutex;
     std::vector<std::string> logins;
 };

@@ -12,11 +12,11 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/Registration.h"
 #include "data/records/CountInfo.h"
 #include "data/records/DeviceInfo.h"
 #include "data/records/ResUpInfo.h"
 #include "data/records/SettingInfo.h"
-#include "framework/loop/Connection.h"
 
 namespace torqly {
 
@@ -50,9 +50,9 @@ private:
         std::unique_ptr<ResUpInfo> resUpInfo;
         std::unique_ptr<SettingInfo> settingInfo;
         std::array<PlayerDataInfo*, 4> allInfos{};
-        std::array<quorin::Connection, 3> saveSteps;  // pause, focus, quit
-        quorin::Connection autoSaveWatch;             // each frame: the auto-save timer runs
-        bool timerStarted = false;                    // the timer has been started once
+        std::array<engine::Registration, 3> saveSteps;  // pause, focus, quit
+        engine::Registration autoSaveWatch;             // each frame: the auto-save timer runs
+        bool timerStarted = false;                      // the timer has been started once
         bool waitingLogged = false;
         ~State();
     };

@@ -92,9 +92,8 @@ AudioClip::~AudioClip() {
 
 AudioClip* AudioClip::Load(std::string_view path) {
     // Clips leave with the other resources when the store is unloaded.
-    static const int unloadHandler = Resources::AddUnloadHandler(
+    [[maybe_unused]] static const Registration unloadHandler = Resources::AddUnloadHandler(
         [] { AudioClip::UnloadAll(); }, [](std::string_view p) { AudioClip::Unload(p); });
-    (void)unloadHandler;
     auto& clips = AudioSystem::Get().clips;
     std::string key = CacheKey(path);
     if (auto it = clips.find(key); it != clips.end()) return it->second.get();

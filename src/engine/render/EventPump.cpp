@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -17,13 +18,15 @@ EventPump& EventPump::main() {
 Registration EventPump::AddListener(Listener listener) {
     int id = _nextId++;
     _listeners.push_back({id, std::move(listener)});
-    return Registration([this, id, alive = std::weak_ptr<int>(_alive)] {
-        if (!alive.expired()) RemoveListener(id);
-    });
+    return Registration(_registrar, id);
 }
 
 void EventPump::RemoveListener(int id) {
     std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; });
+}
+
+bool EventPump::HasListener(int id) const {
+    return std::any_of(_listeners.begin(), _listeners.end(), [id](const Entry& e) { return e.id == id; });
 }
 
 int EventPump::Poll() {

@@ -36,6 +36,7 @@ public:
 
 private:
     void RemoveListener(int id);
+    bool HasListener(int id) const;
     struct Entry {
         int id;
         Listener fn;
@@ -43,7 +44,9 @@ private:
     std::vector<Entry> _listeners;
     std::vector<Listener> _snapshot;
     int _nextId = 1;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);  // expires with the pump, for handles
+    // Listener handles end their listener through it; it goes with the pump.
+    std::shared_ptr<Registrar> _registrar = std::make_shared<FunctionRegistrar>(
+        [this](int id) { RemoveListener(id); }, [this](int id) { return HasListener(id); });
 };
 
 }  // namespace engine

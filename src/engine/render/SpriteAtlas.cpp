@@ -63,9 +63,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromTable(std::string path, const nloh
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     // Atlases leave with the other resources when the store is unloaded.
-    static const int unloadHandler = Resources::AddUnloadHandler(
+    [[maybe_unused]] static const Registration unloadHandler = Resources::AddUnloadHandler(
         [] { SpriteAtlas::UnloadAll(); }, [](std::string_view p) { SpriteAtlas::Unload(p); });
-    (void)unloadHandler;
     Cache& cache = Atlases();
     if (auto it = cache.find(std::string(path)); it != cache.end()) return it->second;
     const std::string name(path);

@@ -9,22 +9,28 @@
 #include "engine/PropertyArchive.h"
 
 namespace engine {
-int Button::ClickEvent::AddListener(std::function<void()> listener) {
-    int id = _nextId++;
-    _listeners.push_back({id, std::move(listener)});
-    return id;
+Button::ClickEvent::ClickEvent() : _core(std::make_shared<Core>()) {}
+
+Registration Button::ClickEvent::AddListener(std::function<void()> listener) {
+    int id = _core->nextId++;
+    _core->listeners.push_back({id, std::move(listener)});
+    return Registration(_core, id);
 }
 
-void Button::ClickEvent::RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const Listener& l) { return l.id == id; });
+void Button::ClickEvent::Core::Remove(int id) {
+    std::erase_if(listeners, [id](const Listener& l) { return l.id == id; });
+}
+
+bool Button::ClickEvent::Core::Contains(int id) const {
+    return std::any_of(listeners.begin(), listeners.end(), [id](const Listener& l) { return l.id == id; });
 }
 
 void Button::ClickEvent::RemoveAllListeners() {
-    _listeners.clear();
+    _core->listeners.clear();
 }
 
 void Button::ClickEvent::Invoke() {
-    std::vector<Listener> snapshot = _listeners;
+    std::vector<Listener> snapshot = _core->listeners;
     // Each listener under its own guard: one that throws never keeps the others from the click.
     for (auto& l : snapshot) {
         if (!l.fn) continue;

@@ -8,10 +8,12 @@
 // untinted colour). Leaving the scene or being disabled restores the untinted colour and scale.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Math.h"
+#include "core/Registration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -35,11 +37,11 @@ public:
     // from the next Invoke.
     class ClickEvent {
     public:
-        // Returns an id for RemoveListener.
-        int AddListener(std::function<void()> listener);
-        void RemoveListener(int id);
+        ClickEvent();
+        // The step stays until its handle ends it; Release() keeps it for the button's life.
+        Registration AddListener(std::function<void()> listener);
         void RemoveAllListeners();
-        int listenerCount() const { return static_cast<int>(_listeners.size()); }
+        int listenerCount() const { return static_cast<int>(_core->listeners.size()); }
         void Invoke();
 
     private:
@@ -47,8 +49,14 @@ public:
             int id;
             std::function<void()> fn;
         };
-        std::vector<Listener> _listeners;
-        int _nextId = 1;
+        // Shared with the handles, which may outlive the button.
+        struct Core final : Registrar {
+            void Remove(int id) override;
+            bool Contains(int id) const override;
+            std::vector<Listener> listeners;
+            int nextId = 1;
+        };
+        std::shared_ptr<Core> _core;
     };
 
     ClickEvent onClick;

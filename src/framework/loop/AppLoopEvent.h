@@ -35,11 +35,17 @@ public:
     static CallbackList<>& onQuit();
 
     // Callbacks run in the order added; each stays while its handle lives.
-    static Connection AddFrame(std::function<void()> fn) { return onFrame().Add(std::move(fn)); }
-    static Connection AddFixedStep(std::function<void()> fn) { return onFixedStep().Add(std::move(fn)); }
-    static Connection AddPause(std::function<void(bool)> fn) { return onPause().Add(std::move(fn)); }
-    static Connection AddFocus(std::function<void(bool)> fn) { return onFocus().Add(std::move(fn)); }
-    static Connection AddQuit(std::function<void()> fn) { return onQuit().Add(std::move(fn)); }
+    static engine::Registration AddFrame(std::function<void()> fn) { return onFrame().Add(std::move(fn)); }
+    static engine::Registration AddFixedStep(std::function<void()> fn) {
+        return onFixedStep().Add(std::move(fn));
+    }
+    static engine::Registration AddPause(std::function<void(bool)> fn) {
+        return onPause().Add(std::move(fn));
+    }
+    static engine::Registration AddFocus(std::function<void(bool)> fn) {
+        return onFocus().Add(std::move(fn));
+    }
+    static engine::Registration AddQuit(std::function<void()> fn) { return onQuit().Add(std::move(fn)); }
 
     // Entry points for the application's notifications.
     static void OnApplicationPause(bool isPaused);

@@ -3,8 +3,8 @@
 // for the next run, removed ones are skipped. Each callback runs under its own guard: one that
 // throws is logged under the list's tag and the rest still run. Running allocates nothing.
 //
-// Add hands out a Connection that removes the callback when it dies; Append adds one that stays
-// until Clear (the lists of one dialog showing).
+// Add hands out an engine::Registration that removes the callback when it dies; Append adds one
+// that stays until Clear (the lists of one dialog showing).
 
 #include <cstddef>
 #include <exception>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/loop/Connection.h"
+#include "core/Registration.h"
 
 namespace quorin {
 
@@ -33,9 +33,9 @@ public:
     CallbackList(const CallbackList&) = delete;
     CallbackList& operator=(const CallbackList&) = delete;
 
-    Connection Add(Callback callback) {
+    engine::Registration Add(Callback callback) {
         int id = _core->Push(std::move(callback));
-        return Connection(std::weak_ptr<ConnectionTarget>(_core), id);
+        return engine::Registration(std::weak_ptr<engine::Registrar>(_core), id);
     }
     void Append(Callback callback) { _core->Push(std::move(callback)); }
     void Clear() {
@@ -89,7 +89,7 @@ private:
         int id;
         Callback fn;
     };
-    struct Core final : ConnectionTarget {
+    struct Core final : engine::Registrar {
         int Push(Callback callback) {
             int id = nextId++;
             entries.push_back(std::make_unique<Entry>(Entry{id, std::move(callback)}));

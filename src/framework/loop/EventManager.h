@@ -2,7 +2,7 @@
 // A small event bus keyed by 16-bit numbers. Each key holds one list of callbacks of one kind:
 // without arguments, or taking one value of a type T. Invoking reaches only lists of exactly the
 // matching kind; a mismatch is ignored. A listener stays while the handle AddEvent returned lives
-// (its Disconnect removes it earlier); each listener runs under its own guard.
+// (its Remove() ends it earlier); each listener runs under its own guard.
 
 #include <cstdint>
 #include <functional>
@@ -21,11 +21,11 @@ class EventManager {
 public:
     // Appends to the key's list, or stores a new list with this listener alone. A key that holds
     // listeners of another kind fails with std::invalid_argument and stays unchanged.
-    static Connection AddEvent(std::uint16_t key, std::function<void()> listener) {
+    static engine::Registration AddEvent(std::uint16_t key, std::function<void()> listener) {
         return List<void>(key, true)->Add(std::move(listener));
     }
     template <class T>
-    static Connection AddEvent(std::uint16_t key, std::function<void(T)> listener) {
+    static engine::Registration AddEvent(std::uint16_t key, std::function<void(T)> listener) {
         return List<T>(key, true)->Add(std::move(listener));
     }
 
@@ -38,7 +38,7 @@ public:
     }
 
     // Removes the key and its whole list (handles of its listeners then do nothing). Removing one
-    // listener is its handle's Disconnect; the key stays, possibly with an empty list.
+    // listener is its handle's Remove(); the key stays, possibly with an empty list.
     static void RemoveEvent(std::uint16_t key) { Listeners().erase(key); }
     static bool HasEvent(std::uint16_t key) { return Listeners().count(key) > 0; }
 

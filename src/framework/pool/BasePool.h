@@ -5,7 +5,8 @@
 //
 // Plain items (not scene objects) are owned by the pool that created them: callers borrow the
 // pointer from Pop until they push it back. Scene items are owned by their nodes; the cache then
-// keeps weak handles and skips items destroyed while they waited.
+// keeps weak handles and skips items destroyed while they waited. A returned scene item ends
+// every engine::Ref taken during its use (Object::InvalidateRefs).
 
 #include <memory>
 #include <string>
@@ -101,6 +102,9 @@ public:
         item->recycleTime = curTime();
         item->OnRecycle();
         OnItemRecycle(item);
+        // The use ends here: every handle of it tests false, so its delayed steps act on nothing,
+        // even once the item is handed out again. The cache's own handle is of the next use.
+        if constexpr (kIsSceneItem<T>) item->InvalidateRefs();
         _cache.push(Entry(item));
         return true;
     }

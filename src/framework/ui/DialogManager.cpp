@@ -238,14 +238,14 @@ void DialogManager::ExportCurrntMessage() {
         if (!e.source) Log::W(TAG, "ExportCurrntMessage " + e.name + " is null");
 }
 
-Connection DialogManager::AddOnDialogOpen(DialogCallback callback) {
+engine::Registration DialogManager::AddOnDialogOpen(DialogCallback callback) {
     // A callback that destroyed the dialog ends the list for it: the later ones see no dead dialog.
     return State().onDialogOpen.Add([callback = std::move(callback)](Dialog* dialog) {
         if (callback && IsLive(dialog)) callback(dialog);
     });
 }
 
-Connection DialogManager::AddOnDialogClose(DialogCallback callback) {
+engine::Registration DialogManager::AddOnDialogClose(DialogCallback callback) {
     return State().onDialogClose.Add(std::move(callback));
 }
 

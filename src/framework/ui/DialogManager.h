@@ -113,8 +113,8 @@ public:
     // The global lists: onDialogOpen runs after every Open; onDialogClose is appended to each
     // opened dialog's close list (taking the dialog). A callback stays while its handle lives;
     // dialogs opened meanwhile keep the close callbacks they were given for that showing.
-    static Connection AddOnDialogOpen(DialogCallback callback);
-    static Connection AddOnDialogClose(DialogCallback callback);
+    static engine::Registration AddOnDialogOpen(DialogCallback callback);
+    static engine::Registration AddOnDialogClose(DialogCallback callback);
 
     // Names of the cached instances in the order they were first cached.
     static std::vector<std::string> CachedNames();

@@ -52,7 +52,7 @@ AdCard::AdCard(const std::string& title, const std::string& network, std::functi
     panel->AddComponent<engine::Image>()->color = {0.93f, 0.94f, 0.97f, 1};
     auto* panelButton = panel->AddComponent<engine::Button>();
     panelButton->transition = engine::Button::Transition::None;
-    panelButton->onClick.AddListener(std::move(onClick));
+    panelButton->onClick.AddListener(std::move(onClick)).Release();  // for the card's life
 
     AddText(Child(panel, "Title", {0, 250}, {540, 120}), title, 52, {0.12f, 0.14f, 0.2f, 1});
     AddText(Child(panel, "Network", {0, 140}, {540, 60}), "served by " + network, 30,
@@ -65,7 +65,7 @@ AdCard::AdCard(const std::string& title, const std::string& network, std::functi
     engine::Node* close = Child(root, "Close", {0, -440}, {320, 110});
     close->AddComponent<engine::Image>()->color = {0.2f, 0.55f, 0.95f, 1};
     AddText(Child(close, "Label", {0, 0}, {320, 110}), "Close", 44, engine::Color::white());
-    close->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClose));
+    close->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClose)).Release();
     close->SetActive(false);
 
     _root = root;

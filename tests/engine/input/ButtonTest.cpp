@@ -22,7 +22,7 @@ protected:
     Button* MakeButton(Vector2 centre = {0, 0}) {
         Node* n = Target("button", nullptr, centre);
         auto* b = n->AddComponent<Button>();
-        b->onClick.AddListener([this] { ++clicks; });
+        b->onClick.AddListener([this] { ++clicks; }).Release();
         return b;
     }
     void Tap(const Button* b) {
@@ -35,18 +35,20 @@ protected:
 TEST_F(ButtonTest, ClickRunsListenersInOrderFromASnapshot) {
     Button* b = MakeButton();
     std::vector<int> order;
-    b->onClick.AddListener([&] { order.push_back(1); });
-    int second = b->onClick.AddListener([&] { order.push_back(2); });
-    b->onClick.AddListener([&] {
-        order.push_back(3);
-        b->onClick.AddListener([&] { order.push_back(4); });  // runs from the next click on
-    });
+    b->onClick.AddListener([&] { order.push_back(1); }).Release();
+    engine::Registration second = b->onClick.AddListener([&] { order.push_back(2); });
+    b->onClick
+        .AddListener([&] {
+            order.push_back(3);
+            b->onClick.AddListener([&] { order.push_back(4); }).Release();  // runs from the next click on
+        })
+        .Release();
     Tap(b);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(clicks, 1);
 
     order.clear();
-    b->onClick.RemoveListener(second);
+    second.Remove();
     Tap(b);
     EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
 
@@ -58,9 +60,9 @@ TEST_F(ButtonTest, ClickRunsListenersInOrderFromASnapshot) {
 TEST_F(ButtonTest, AThrowingListenerNeverKeepsTheOthersFromTheClick) {
     Button* b = MakeButton();
     int later = 0;
-    b->onClick.AddListener([] { throw std::runtime_error("bad listener"); });
-    b->onClick.AddListener([] { throw 7; });
-    b->onClick.AddListener([&] { ++later; });
+    b->onClick.AddListener([] { throw std::runtime_error("bad listener"); }).Release();
+    b->onClick.AddListener([] { throw 7; }).Release();
+    b->onClick.AddListener([&] { ++later; }).Release();
     Tap(b);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(later, 1);

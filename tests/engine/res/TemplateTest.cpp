@@ -151,7 +151,7 @@ TEST_F(TemplateTest, TemplatesTextsAndSettingsAreCachedUntilUnloaded) {
 
     std::vector<std::string> unloaded;
     int all = 0;
-    int id =
+    engine::Registration handler =
         Resources::AddUnloadHandler([&] { ++all; }, [&](std::string_view p) { unloaded.emplace_back(p); });
     Resources::Unload("T/A");
     EXPECT_EQ(Resources::LoadTemplate("T/A")->root().name, "Second");
@@ -161,7 +161,7 @@ TEST_F(TemplateTest, TemplatesTextsAndSettingsAreCachedUntilUnloaded) {
     EXPECT_EQ(unloaded, (std::vector<std::string>{"T/A"}));
     EXPECT_EQ(all, 1);
 
-    Resources::RemoveUnloadHandler(id);
+    handler.Remove();
     Resources::UnloadAll();
     EXPECT_EQ(all, 1);
 }

@@ -218,6 +218,34 @@ TEST_F(TweenTest, ATweenDiesWithItsDestroyedTargetWithoutCompleting) {
     EXPECT_EQ(kills, 1);
 }
 
+TEST_F(TweenTest, ATweenDiesWhenItsTargetEndsItsUseAndTheTargetLivesOn) {
+    Node* n = Node::Create("n");
+    auto* g = n->AddComponent<tweentest::Swatch>();
+    engine::Ref<tweentest::Swatch> before = g;
+    engine::Ref<engine::Component> asBase = before;
+    int steps = 0, completes = 0;
+    TweenHandle t = Tweens::Value(0.0f, 1.0f, 1, [&](float) { ++steps; })
+                        ->SetTarget(g)
+                        ->OnComplete([&] { ++completes; })
+                        ->handle();
+    Frame();
+    int seen = steps;
+    g->InvalidateRefs();  // as a pool does when the item comes back
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(asBase);
+    EXPECT_FALSE(engine::Ref<engine::Component>(before)) << "a copy of a stale handle is stale";
+    engine::Ref<tweentest::Swatch> after = g;
+    EXPECT_EQ(after.get(), g);
+    Frame();
+    EXPECT_FALSE(t);
+    EXPECT_EQ(steps, seen);
+    EXPECT_EQ(completes, 0);
+    EXPECT_TRUE(after);
+    Node::Destroy(n);
+    Frame();
+    EXPECT_FALSE(after);
+}
+
 TEST_F(TweenTest, TimeScaleSlowsTweensUnlessTheyIgnoreIt) {
     float scaled = 0, unscaled = 0;
     Tweens::Value(0.0f, 1.0f, 0.5f, [&](float x) { scaled = x; })->SetEase(Ease::Linear);

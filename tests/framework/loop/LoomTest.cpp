@@ -97,7 +97,7 @@ TEST_F(LoomTest, TimersTickBeforeTheQueueDrainsAndTheFrameIsRelayed) {
             Timer::Pop()->Action([&] { firedAt.push_back(frameNow()); })->Execute();
             Timer::Pop()->Delay(0.03f)->Action([&] { firedAt.push_back(frameNow()); })->Execute();
         };
-        quorin::Connection listener;
+        engine::Registration listener;
         if (from == From::Queue) {
             Loom::QueueOnMainThread(start);
         } else {
@@ -139,7 +139,7 @@ TEST_F(LoomTest, AppLoopEventRelaysFrameFixedPauseFocusAndQuit) {
     using quorin::AppLoopEvent;
     int frames = 0, fixed = 0, quits = 0;
     std::vector<bool> pauses, focus;
-    quorin::Connection frame = AppLoopEvent::AddFrame([&] { ++frames; });
+    engine::Registration frame = AppLoopEvent::AddFrame([&] { ++frames; });
     auto fixedStep = AppLoopEvent::AddFixedStep([&] { ++fixed; });
     auto pause = AppLoopEvent::AddPause([&](bool p) { pauses.push_back(p); });
     auto focusStep = AppLoopEvent::AddFocus([&](bool f) { focus.push_back(f); });
@@ -147,10 +147,10 @@ TEST_F(LoomTest, AppLoopEventRelaysFrameFixedPauseFocusAndQuit) {
     Frame(0.1);
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(fixed, 5);
-    EXPECT_TRUE(frame.connected());
-    frame.Disconnect();
-    EXPECT_FALSE(frame.connected());
-    frame.Disconnect();  // already gone: nothing
+    EXPECT_TRUE(frame);
+    frame.Remove();
+    EXPECT_FALSE(frame);
+    frame.Remove();  // already gone: nothing
     Frame();
     EXPECT_EQ(frames, 1);
     AppLoopEvent::OnApplicationPause(true);
@@ -199,9 +199,9 @@ TEST_F(LoomTest, HandlesRemoveTheirCallbackWhenTheyDie) {
     int frames = 0;
     {
         auto frame = AppLoopEvent::AddFrame([&] { ++frames; });
-        quorin::Connection moved = std::move(frame);
-        EXPECT_FALSE(frame.connected());
-        EXPECT_TRUE(moved.connected());
+        engine::Registration moved = std::move(frame);
+        EXPECT_FALSE(frame);
+        EXPECT_TRUE(moved);
         Frame();
     }
     Frame();
@@ -209,29 +209,29 @@ TEST_F(LoomTest, HandlesRemoveTheirCallbackWhenTheyDie) {
     EXPECT_TRUE(AppLoopEvent::onFrame().empty());
 
     // A handle that outlives its list does nothing.
-    quorin::Connection outlived;
+    engine::Registration outlived;
     {
         quorin::CallbackList<> list;
         outlived = list.Add([] {});
     }
-    EXPECT_FALSE(outlived.connected());
-    outlived.Disconnect();
+    EXPECT_FALSE(outlived);
+    outlived.Remove();
 }
 
 TEST_F(LoomTest, CallbackListsTolerateChangesWhileRunning) {
     quorin::CallbackList<> list;
     std::vector<int> ran;
-    quorin::Connection second, third;
+    engine::Registration second, third;
     auto first = list.Add([&] {
         ran.push_back(1);
-        second.Disconnect();
+        second.Remove();
         third = list.Add([&] { ran.push_back(3); });
     });
     second = list.Add([&] { ran.push_back(2); });
     list.Invoke();
     EXPECT_EQ(ran, (std::vector<int>{1}));
     ran.clear();
-    third.Disconnect();
+    third.Remove();
     list.Invoke();
     EXPECT_EQ(ran, (std::vector<int>{1}));
     EXPECT_EQ(list.count(), 2) << "the first callback added another";
@@ -241,19 +241,19 @@ TEST(EventManagerTest, DispatchFollowsTheStoredListKind) {
     using quorin::EventManager;
     EventManager::ResetForTests();
     std::vector<std::string> calls;
-    quorin::Connection a = EventManager::AddEvent(5, [&] { calls.push_back("a"); });
+    engine::Registration a = EventManager::AddEvent(5, [&] { calls.push_back("a"); });
     auto b = EventManager::AddEvent(5, [&] { calls.push_back("b"); });
     EventManager::InvokeEvent(5);
     EventManager::InvokeEvent<int>(5, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
     EXPECT_THROW((void)EventManager::AddEvent<int>(5, [](int) {}), std::invalid_argument);
-    a.Disconnect();
+    a.Remove();
     calls.clear();
     EventManager::InvokeEvent(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"b"}));
     EXPECT_TRUE(EventManager::HasEvent(5)) << "the key stays with an emptier list";
     EventManager::RemoveEvent(5);
-    EXPECT_FALSE(b.connected());
+    EXPECT_FALSE(b);
     calls.clear();
     EventManager::InvokeEvent(5);
     EXPECT_TRUE(calls.empty());

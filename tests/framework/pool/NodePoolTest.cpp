@@ -60,7 +60,14 @@ TEST_F(NodePoolTest, ReturnedItemsParkUnderTheRootAndAreReusedAfterFiftyMillisec
     Node* board = Node::Create("Board");
     Screw* s = NodePool<>::Pop<Screw>();
     s->node()->SetParent(board, false);
+    engine::Ref<Screw> firstUse = s;
+    engine::Ref<Node> itsNode = s->node();
+    bool seenByCallback = false;
+    s->OnRecycle([firstUse, &seenByCallback] { seenByCallback = static_cast<bool>(firstUse); });
     s->ReturnToPool();
+    EXPECT_TRUE(seenByCallback) << "the return callbacks still belong to the use that ends";
+    EXPECT_FALSE(firstUse) << "the use has ended";
+    EXPECT_TRUE(itsNode) << "the node lives on";
     EXPECT_EQ(s->node()->parent(), rootNode());
     EXPECT_FALSE(s->node()->activeSelf());
     EXPECT_EQ(s->recycles, 1);
@@ -72,6 +79,8 @@ TEST_F(NodePoolTest, ReturnedItemsParkUnderTheRootAndAreReusedAfterFiftyMillisec
     EXPECT_EQ(NodePool<>::Pop<Screw>(), s);
     EXPECT_FALSE(s->node()->activeSelf()) << "the caller activates";
     EXPECT_EQ(instantiated["Prefabs/Screw"], 2);
+    EXPECT_FALSE(firstUse) << "nor does the next use revive it";
+    EXPECT_TRUE(engine::Ref<Screw>(s));
 }
 
 TEST_F(NodePoolTest, AnItemDestroyedWhileParkedIsSkipped) {
