@@ -1,7 +1,7 @@
 #pragma once
 // The single place where a game begins. It reads and counts on the player's record (PlayerData)
-// itself; its calls into higher layers (pools, ads, dialogs, analytics) go
-// through one set of hooks that the start-up code installs once.
+// itself; its calls into higher layers (pools, ads, dialogs, analytics) go through one set of
+// hooks that the start-up code installs once.
 
 #include <cstdint>
 #include <functional>
