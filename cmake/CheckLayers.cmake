@@ -100,6 +100,12 @@ foreach(file IN LISTS files)
             set(used ${CMAKE_MATCH_1})
         endif()
         string(STRIP "${line}" line)
+        # A climb the check cannot follow (out of the tree, or to a file not in it) is refused in
+        # a layer: the compiler might still find something through a root.
+        if(inLayer AND target STREQUAL "" AND text MATCHES "(^|/)\\.\\./")
+            list(APPEND faults "${file}: ${line} climbs to no file of src/ (a layer may include only files of src/)")
+            continue()
+        endif()
         if(inLayer AND NOT target STREQUAL "" AND NOT target MATCHES "^src/")
             list(APPEND faults "${file}: ${line} names ${target} (a layer may include only files of src/)")
             continue()

@@ -54,6 +54,8 @@ check(relative_climb_from_a_test fail "tests/engine/NodeTest.cpp: #include \"../
 check(layer_outside_src fail "src/engine/Node.cpp: #include \"../../tests/support/Fixture.h\" names tests/support/Fixture.h \\(a layer may include only files of src/\\)"
       "tests/support/Fixture.h=#pragma once"
       "src/engine/Node.cpp=#include \"../../tests/support/Fixture.h\"")
+check(climb_out_of_the_tree fail "src/engine/Node.cpp: #include <../../../src/board/TQBoard.h> climbs to no file of src/"
+      "src/engine/Node.cpp=#include <../../../src/board/TQBoard.h>")
 check(angle_brackets fail "src/core/Math.h: #include <engine/Node.h>"
       "src/core/Math.h=#include <engine/Node.h>")
 check(rules_below_the_board fail "src/rules/TQCtrl.cpp: #include \"board/GameArea.h\""
