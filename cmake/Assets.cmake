@@ -9,3 +9,10 @@ add_custom_command(
     DEPENDS ${TORQLY_SOURCE_ASSETS}
     COMMENT "Copying assets")
 add_custom_target(torqly_assets ALL DEPENDS ${TORQLY_ASSETS_STAMP})
+
+# Building the game builds every resource it reads, the baked ones included (scripts/play and
+# scripts/package build the torqly target alone). The baking tools are added after the layers, so
+# the link is made here.
+if(TARGET torqly AND TARGET torqly_generated_assets)
+    add_dependencies(torqly torqly_generated_assets)
+endif()

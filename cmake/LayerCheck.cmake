@@ -13,6 +13,17 @@ function(torqly_check_layer_link layer)
     endforeach()
 endfunction()
 
+# Fails the configure step when a layer sees, through the public link lines of the layers it links,
+# a layer it may not use (its include roots come with the link lines).
+function(torqly_check_layer_closure layer)
+    torqly_linked_layers(torqly_${layer} layers)
+    foreach(used IN LISTS layers)
+        if(NOT used STREQUAL layer AND NOT used IN_LIST TORQLY_LAYER_ALLOW_${layer})
+            message(FATAL_ERROR "torqly_${layer} reaches torqly_${used} through its link line (LayerGraph.cmake)")
+        endif()
+    endforeach()
+endfunction()
+
 # The layers a target links, directly or through other targets of ours.
 function(torqly_linked_layers target out)
     set(layers "")

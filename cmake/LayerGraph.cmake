@@ -1,6 +1,7 @@
 # The layer graph: which layers each layer may include and link. Read by the build (link lines
-# are checked as layers are added) and by CheckLayers.cmake (every include is checked by CTest).
-# A layer may always use itself.
+# are checked as layers are added, and each layer sees only the include roots of the layers it
+# links) and by CheckLayers.cmake (CTest resolves every include and checks the file it names).
+# A layer may always use itself. A new layer is one more name in TORQLY_LAYERS and one line below.
 set(TORQLY_LAYERS core engine platform framework config data analytics ads rules board shell app)
 
 set(TORQLY_LAYER_ALLOW_core "")

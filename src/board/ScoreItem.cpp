@@ -9,7 +9,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "rules/TQConst.h"
-#include "rules/TQScore.h"
 
 namespace torqly {
 
@@ -43,7 +42,7 @@ void ScoreItem::Show(engine::Vector2 form, std::int32_t score, std::int32_t comb
         ->SetEase(engine::Ease::InCubic)
         ->OnComplete([self, onComplete = std::move(onComplete)] {
             if (onComplete) onComplete();
-            TQScore::StartScoreRefresh();  // one refresh per burst of arrivals
+            TopScore::OnScoreChange();  // one refresh per burst of arrivals
             if (ScoreItem* item = self.get()) item->ReturnToPool();
         });
     n->SetActive(true);

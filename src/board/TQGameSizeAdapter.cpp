@@ -1,7 +1,5 @@
 #include "board/TQGameSizeAdapter.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
 #include "engine/render/Screen.h"

@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "framework/loop/Timer.h"
 #include "rules/TQScore.h"
 
 namespace torqly {
@@ -13,6 +14,16 @@ namespace torqly {
 void TopScore::Bind() {
     engine::Node* t = node()->Find("Score");
     scoreText = t ? t->GetComponent<engine::Text>() : nullptr;
+}
+
+void TopScore::OnScoreChange() {
+    quorin::Timer::Pop()
+        ->SetKey(REFRESH_KEY)
+        ->Delay(REFRESH_DELAY)
+        ->Action([] {
+            if (TopScore* top = TQBoard::topScore()) top->Fresh();
+        })
+        ->Execute();
 }
 
 void TopScore::Fresh() {

@@ -1,7 +1,5 @@
 #include "engine/Component.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
 

@@ -35,10 +35,10 @@ public:
     // Plain properties for templates and clones, described once (docs/TEMPLATES.md): an override
     // calls its base class's Properties, then names each of its own. The archive reads or writes.
     virtual void Properties(PropertyArchive& archive);
-    // Run Properties over a reading or a writing archive. Unknown members are ignored. They stay
-    // virtual for components that still read and write their properties by hand.
-    virtual void Load(const nlohmann::json& properties);
-    virtual void Save(nlohmann::json& properties) const;
+    // Run Properties over a reading or a writing archive; unknown members are ignored. Not virtual:
+    // a component describes its properties in Properties only, so reading and writing cannot drift.
+    void Load(const nlohmann::json& properties);
+    void Save(nlohmann::json& properties) const;
 
     // Hooks. Bind finds the component's parts by child path; it may run more than once.
     virtual void Bind() {}

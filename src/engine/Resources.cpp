@@ -68,7 +68,10 @@ fs::path ExecutableDir() {
 fs::path FindRoot() {
     if (const char* env = std::getenv("TORQLY_ASSETS"); env && *env) return fs::path(env);
     fs::path dir = ExecutableDir();
-    for (const fs::path& candidate : {dir / "assets", dir.parent_path() / "assets"}) {
+    // A build tree keeps assets/ beside bin/; an installed tree keeps them in <prefix>/share/torqly
+    // beside <prefix>/games or <prefix>/bin, whatever the prefix.
+    for (const fs::path& candidate :
+         {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share" / "torqly"}) {
         if (fs::is_directory(candidate)) return candidate;
     }
     return dir / "assets";

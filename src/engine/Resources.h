@@ -3,7 +3,7 @@
 // "Dialog/LoadingDialog") under one resource root. Loads are synchronous and cached.
 //
 // The root is, in order: SetRoot(), the TORQLY_ASSETS environment variable, "assets" beside the
-// executable, "../assets" beside the executable.
+// executable, "../assets" beside the executable, "../share/torqly" beside it (an installed game).
 //
 // Caches: templates, text assets and settings assets are cached by path once loaded (failures are
 // not cached, so each failing call logs its own line). Other asset kinds (atlases, clips) keep their

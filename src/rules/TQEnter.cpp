@@ -54,7 +54,6 @@ std::vector<std::string> TQEnter::Hooks::Missing() const {
     need(static_cast<bool>(openGameScreen), "openGameScreen");
     need(static_cast<bool>(openGuide), "openGuide");
     need(static_cast<bool>(logGameStart), "logGameStart");
-    need(static_cast<bool>(freshTopScore), "freshTopScore");
     return missing;
 }
 
@@ -78,10 +77,6 @@ void TQEnter::ResetHooks() {
 
 void TQEnter::InitItemPools() {
     if (auto& hooks = GetHooks()) hooks->initItemPools();
-}
-
-void TQEnter::FreshTopScore() {
-    if (auto& hooks = GetHooks()) hooks->freshTopScore();
 }
 
 std::int32_t TQEnter::DeviceTickCount() {

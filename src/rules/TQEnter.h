@@ -1,7 +1,7 @@
 #pragma once
 // The single place where a game begins. It reads and counts on the player's record (PlayerData)
-// itself; its calls into higher layers (pools, ads, dialogs, analytics, the score display) go
-// through one set of hooks that the start-up code installs once.
+// itself; its calls into higher layers (pools, ads, dialogs, analytics) go through one set of
+// hooks that the start-up code installs once.
 
 #include <cstdint>
 #include <functional>
@@ -31,8 +31,6 @@ public:
         std::function<void()> openGuide;
         // TQAnalytics.LogGameStart on the controller's record.
         std::function<void(TQCtrl&)> logGameStart;
-        // TopScore.Fresh() of the current game screen: the action of the keyed score refresh.
-        std::function<void()> freshTopScore;
 
         // Names of the members left empty.
         std::vector<std::string> Missing() const;
@@ -53,8 +51,6 @@ public:
 
     // TQItemPools.Init through the hooks, for a warm-up before the first game; nothing before SetHooks.
     static void InitItemPools();
-    // Refreshes the game screen's score display through the hooks; nothing before SetHooks.
-    static void FreshTopScore();
     // Interstitial pacing: start number after which an interstitial is tried.
     static constexpr std::int32_t AD_GAME_GAP = 5;
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "framework/loop/Timer.h"
 #include "rules/TQConst.h"
-#include "rules/TQEnter.h"
 
 namespace torqly {
 
@@ -45,14 +43,6 @@ std::int32_t TQScore::OnScrewInBox() {
 
 void TQScore::OnBoxFull() {
     totalScore += TQConst::SCORE_BOX;
-}
-
-void TQScore::StartScoreRefresh() {
-    quorin::Timer::Pop()
-        ->SetKey(SCORE_REFRESH_KEY)
-        ->Delay(SCORE_REFRESH_DELAY)
-        ->Action([] { TQEnter::FreshTopScore(); })
-        ->Execute();
 }
 
 void TQScore::SetGameClock(Clock clock) {

@@ -1,6 +1,7 @@
 #pragma once
 // One game's score: screws put into boxes less than COMBO_GAP apart form a combo whose level sets
-// their points; a screw sent to the cache row breaks it; a completed box adds SCORE_BOX.
+// their points; a screw sent to the cache row breaks it; a completed box adds SCORE_BOX. The score
+// display refreshes itself (TopScore::OnScoreChange on the board).
 
 #include <cstdint>
 #include <functional>
@@ -22,19 +23,11 @@ public:
     std::int32_t OnScrewInBox();
     void OnScrewInCache() { _combo = 0; }
     void OnBoxFull();
-    // Refreshes the game screen's score display 0.025 s from now on the timer keyed "OnScoreChange";
-    // a newer call replaces a waiting one, so a burst of changes refreshes once.
-    void OnScoreChange() { StartScoreRefresh(); }
     void Dispose() {}
 
     // The game clock new scores read. Until one is set, seconds of a steady clock since first use.
     static void SetGameClock(Clock clock);
     static float GameTime();
-    // The keyed refresh itself, also started by the score pop-ups when they arrive. Needs a scene to
-    // run the timers in (std::logic_error otherwise).
-    static constexpr const char* SCORE_REFRESH_KEY = "OnScoreChange";
-    static constexpr float SCORE_REFRESH_DELAY = 0.025f;  // seconds
-    static void StartScoreRefresh();
     // Back to the launch state; for tests.
     static void ResetServices();
 

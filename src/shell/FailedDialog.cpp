@@ -1,7 +1,5 @@
 #include "shell/FailedDialog.h"
 
-#include <nlohmann/json.hpp>
-
 #include "board/TQAnalytics.h"
 #include "board/TQBoard.h"
 #include "data/records/CountInfo.h"

@@ -14,7 +14,6 @@
 #include "board/TQItemPools.h"
 #include "board/TQPropScrewCache.h"
 #include "board/TopPauseButton.h"
-#include "board/TopScore.h"
 #include "config/LayerName.h"
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
@@ -67,10 +66,6 @@ bool InstallGame(const GameSetup& setup) {
     hooks.initItemPools = [] { TQItemPools::Init(); };
     hooks.canShowInterstitial = [] { return ADMgr::IsCanShowAD(AdType::Interstitial); };
     hooks.showInterstitial = [] { ADMgr::ShowAD(AdType::Interstitial, nullptr, ADFrom::Interstitial); };
-    hooks.freshTopScore = [] {
-        if (TQGameDialog* screen = quorin::DialogManager::GetDialog<TQGameDialog>())
-            if (TopScore* top = screen->topScore.get()) top->Fresh();
-    };
     if (setup.seed) {
         std::int32_t base = *setup.seed;
         // Game k of the run: the counter already counts this game.

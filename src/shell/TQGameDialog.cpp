@@ -1,7 +1,5 @@
 #include "shell/TQGameDialog.h"
 
-#include <nlohmann/json.hpp>
-
 #include "board/Deadline.h"
 #include "board/GameArea.h"
 #include "board/PropHammer.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/ComponentRegistry.h"
-#include "engine/ui/Canvas.h"
 
 namespace {
 
@@ -43,20 +42,6 @@ public:
         a.Property("outline", outline);
         a.Enum("mood", mood, {"Calm", "Busy"});
         a.OptionalProperty("hint", hint, std::string());
-    }
-};
-
-// Written in the hand-made style over a class that lists its properties: still loads and saves both.
-class OldStyleCanvas : public engine::Canvas {
-public:
-    std::string note;
-    void Load(const json& p) override {
-        Canvas::Load(p);
-        note = p.value("note", note);
-    }
-    void Save(json& p) const override {
-        Canvas::Save(p);
-        p["note"] = note;
     }
 };
 
@@ -98,15 +83,6 @@ TEST(PropertyArchiveTest, MembersOfTheWrongKindOrRangeThrowNamingTheMember) {
                 << e.what();
         }
     }
-}
-
-TEST(PropertyArchiveTest, HandWrittenLoadAndSaveOverADescribedClassKeepBoth) {
-    OldStyleCanvas c;
-    c.Load(json{{"sortingOrder", 5}, {"note", "kept"}});
-    json saved;
-    c.Save(saved);
-    EXPECT_EQ(saved["sortingOrder"], 5);
-    EXPECT_EQ(saved["note"], "kept");
 }
 
 }  // namespace

@@ -64,7 +64,6 @@ struct FakeWorld {
         };
         h.openGuide = [this] { calls.push_back("guide"); };
         h.logGameStart = [this](TQCtrl&) { calls.push_back("log"); };
-        h.freshTopScore = [this] { calls.push_back("fresh"); };
         return h;
     }
 };
@@ -215,7 +214,6 @@ TEST_F(TQEnterTest, HooksMustBeComplete) {
     }
     TQEnter::ResetHooks();
     EXPECT_THROW(TQEnter::StartNextGame(), std::logic_error);
-    TQEnter::FreshTopScore();  // no game screen to refresh: nothing
 }
 
 TEST_F(TQEnterTest, EachStartCountsOnThePlayersRecordAndANewDayStartsTheDailyCountAgain) {

@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "RulesFixtures.h"
-#include "framework/FrameworkFixture.h"
-#include "framework/loop/Timer.h"
-#include "rules/TQEnter.h"
 
 using torqly::TQScore;
 
@@ -65,42 +62,4 @@ TEST(TQScoreTest, FirstScrewAfterGameStartUsesTheClassWideClock) {
     now = 0.5f;
     EXPECT_EQ(score.OnScrewInBox(), 2);
     rulestest::ResetRules();
-}
-
-class TQScoreRefreshTest : public frameworktest::FrameworkFixture {
-protected:
-    TQScoreRefreshTest() { rulestest::ResetRules(); }
-    ~TQScoreRefreshTest() override { rulestest::ResetRules(); }
-};
-
-TEST_F(TQScoreRefreshTest, ABurstOfScoreChangesRefreshesTheScreenOnceAfterTheKeyedDelay) {
-    int refreshed = 0;
-    torqly::TQEnter::Hooks hooks;
-    hooks.initItemPools = hooks.showInterstitial = [] {};
-    hooks.canShowInterstitial = [] { return false; };
-    hooks.attachGameObjects = hooks.openGameScreen = hooks.logGameStart = [](torqly::TQCtrl&) {};
-    hooks.openGuide = [] {};
-    hooks.freshTopScore = [&] { ++refreshed; };
-    torqly::TQEnter::SetHooks(hooks);
-
-    TQScore score;
-    score.OnScoreChange();
-    Frame(0.01);
-    score.OnScoreChange();  // replaces the waiting refresh
-    score.OnScoreChange();
-    quorin::Timer* waiting = quorin::Timer::GetTimer("OnScoreChange");
-    ASSERT_NE(waiting, nullptr);
-    EXPECT_FLOAT_EQ(waiting->delay(), 0.025f);
-    Frame(0.02);
-    EXPECT_EQ(refreshed, 0);
-    Frame(0.01);
-    EXPECT_EQ(refreshed, 1);
-    Frame(0.1);
-    EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(quorin::Timer::GetTimer("OnScoreChange"), nullptr);
-
-    torqly::TQEnter::ResetHooks();
-    score.OnScoreChange();  // no game screen yet: the refresh finds nothing to do
-    Frame(0.05);
-    EXPECT_EQ(refreshed, 1);
 }

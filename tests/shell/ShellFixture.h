@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@
 #include "framework/pool/NodeFactory.h"
 #include "shell/BaseDialog.h"
 #include "shell/ShellComponents.h"
+#include "support/DialogTemplate.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -80,21 +82,11 @@ protected:
         engine::Resources::SetRoot(_realRoot);
     }
 
-    // Writes "Dialog/<name>" for a test dialog: a canvas, the dialog component with `flags`, and a
-    // content panel that fills the screen with `color` (#RRGGBBAA).
+    // Writes "Dialog/<name>" for a test dialog (testsupport::DialogTemplate).
     void WriteDialog(const std::string& name, nlohmann::json flags = nlohmann::json::object(),
                      const std::string& color = "#FF0000FF") {
-        flags["type"] = name;
-        nlohmann::json t = {
-            {"name", name},
-            {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}}},
-            {"components", {{{"type", "Canvas"}}, flags}},
-            {"children",
-             {{{"name", "Content"},
-               {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}}},
-               {"components", {{{"type", "Image"}, {"color", color}}}}}}},
-        };
-        WriteAsset("Dialog/" + name + ".json", t.dump(1));
+        WriteAsset("Dialog/" + name + ".json",
+                   testsupport::DialogTemplate(name, std::move(flags), color).dump(1));
     }
     void WriteAsset(const std::string& relative, const std::string& text) {
         std::filesystem::path p = _temp.path() / relative;

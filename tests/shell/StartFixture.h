@@ -204,7 +204,6 @@ protected:
         };
         h.openGuide = [this] { journal.Note("guide"); };
         h.logGameStart = [](torqly::TQCtrl&) {};
-        h.freshTopScore = [] {};
         return h;
     }
 

@@ -37,9 +37,25 @@ check(clean pass ""
       "src/engine/physics/World.cpp=#include \"engine/Node.h\"\n#include <vector>\n#include \"Local.h\""
       "src/rules/TQ.cpp=#include \"platform/Codec.h\"\n  #  include <framework/loop/Timer.h>"
       "tests/engine/NodeTest.cpp=#include \"support/EngineFixture.h\"\n#include \"engine/Node.h\""
-      "tools/cat/main.cpp=#include \"rules/TQ.h\"\n// #include \"shell/Not.h\" in a comment line")
+      "tools/cat/main.cpp=#include \"rules/TQ.h\"\n// #include \"shell/Not.h\" in a comment line"
+      # Resolved to the files they name: a climb that stays in its layer, and a test fixture whose
+      # folder is named like a layer.
+      "src/engine/physics/Body.cpp=#include \"../Node.h\""
+      "tests/board/BoardFixture.h=#pragma once"
+      "tests/engine/WorldTest.cpp=#include \"board/BoardFixture.h\"")
 check(upward fail "src/engine/Node.cpp: #include \"rules/TQCtrl.h\" \\(layer engine may include only engine core\\)"
       "src/engine/Node.cpp=#include \"engine/Node.h\"\n#include \"rules/TQCtrl.h\"")
+check(relative_climb fail "src/engine/Node.cpp: #include \"../board/TQBoard.h\" names src/board/TQBoard.h \\(layer engine may include only engine core\\)"
+      "src/board/TQBoard.h=#pragma once"
+      "src/engine/Node.cpp=#include \"../board/TQBoard.h\"")
+check(relative_climb_from_a_test fail "tests/engine/NodeTest.cpp: #include \"../../src/framework/loop/Timer.h\" names src/framework/loop/Timer.h \\(tests/engine links only engine core\\)"
+      "src/framework/loop/Timer.h=#pragma once"
+      "tests/engine/NodeTest.cpp=#include \"../../src/framework/loop/Timer.h\"")
+check(layer_outside_src fail "src/engine/Node.cpp: #include \"../../tests/support/Fixture.h\" names tests/support/Fixture.h \\(a layer may include only files of src/\\)"
+      "tests/support/Fixture.h=#pragma once"
+      "src/engine/Node.cpp=#include \"../../tests/support/Fixture.h\"")
+check(climb_out_of_the_tree fail "src/engine/Node.cpp: #include <../../../src/board/TQBoard.h> climbs to no file of src/"
+      "src/engine/Node.cpp=#include <../../../src/board/TQBoard.h>")
 check(angle_brackets fail "src/core/Math.h: #include <engine/Node.h>"
       "src/core/Math.h=#include <engine/Node.h>")
 check(rules_below_the_board fail "src/rules/TQCtrl.cpp: #include \"board/GameArea.h\""

@@ -6,30 +6,13 @@
 #include <ctime>
 #include <regex>
 
+#include "support/TimeZone.h"
+
 using namespace std::chrono;
+using testsupport::ScopedTimeZone;
 using torqly::DeviceInfo;
 
 namespace {
-
-// Runs the test body in a fixed time zone.
-class InZone {
-public:
-    explicit InZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~InZone() {
-        if (_old)
-            setenv("TZ", _old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _old;
-};
 
 system_clock::time_point Utc(int y, unsigned m, unsigned d, int h, int min, int ms = 0) {
     return sys_days{year{y} / month{m} / day{d}} + hours{h} + minutes{min} + milliseconds{ms};
@@ -39,13 +22,13 @@ system_clock::time_point Utc(int y, unsigned m, unsigned d, int h, int min, int 
 
 TEST(DeviceInfoTest, UserIdCountsLocalWallClockMillisecondsFromSeptember2024) {
     {
-        InZone utc("UTC");
+        ScopedTimeZone utc("UTC");
         EXPECT_EQ(DeviceInfo::UserIdAt(Utc(2024, 9, 1, 0, 0)), 0);
         EXPECT_EQ(DeviceInfo::UserIdAt(Utc(2024, 9, 2, 0, 0, 1)), 86'400'001);
         EXPECT_EQ(DeviceInfo::UserIdAt(Utc(2024, 8, 31, 23, 59, 999)), -60'000 + 999);
     }
     {
-        InZone berlin("Europe/Berlin");  // UTC+2 in September, UTC+1 from the end of October
+        ScopedTimeZone berlin("Europe/Berlin");  // UTC+2 in September, UTC+1 from the end of October
         EXPECT_EQ(DeviceInfo::UserIdAt(Utc(2024, 8, 31, 22, 0)), 0);  // local midnight
         // 2024-11-01 00:00 local is 23:00 UTC; the hour the clocks went back does not count.
         EXPECT_EQ(DeviceInfo::UserIdAt(Utc(2024, 10, 31, 23, 0)), int64_t{61} * 86'400'000);

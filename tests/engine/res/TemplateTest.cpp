@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Layers.h"
+#include "engine/PropertyArchive.h"
 #include "engine/Resources.h"
 #include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
@@ -33,7 +35,7 @@ class Part : public engine::Component {
     TORQLY_COMPONENT(Part)
 public:
     std::string tag = "part";
-    int value = 0;
+    std::int32_t value = 0;
     std::string partPath;
     Ref<Node> part;
 
@@ -50,17 +52,11 @@ public:
     }
     void OnEnable() override { Calls().push_back(tag + ".OnEnable"); }
     void Update() override { Calls().push_back(tag + ".Update"); }
-    void Load(const json& p) override {
-        Component::Load(p);
-        tag = p.value("tag", tag);
-        value = p.value("value", value);
-        partPath = p.value("part", partPath);
-    }
-    void Save(json& p) const override {
-        Component::Save(p);
-        p["tag"] = tag;
-        p["value"] = value;
-        if (!partPath.empty()) p["part"] = partPath;
+    void Properties(engine::PropertyArchive& a) override {
+        Component::Properties(a);
+        a.Property("tag", tag);
+        a.Property("value", value);
+        a.OptionalProperty("part", partPath, std::string());
     }
 };
 

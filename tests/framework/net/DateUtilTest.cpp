@@ -7,31 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "support/TimeZone.h"
+
 namespace {
 
 using quorin::DateTime;
 using quorin::DateTimeKind;
 using quorin::DateUtil;
 
-// Puts the process in a fixed time zone for one test.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (_old)
-            setenv("TZ", _old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _old;
-};
+using testsupport::ScopedTimeZone;
 
 DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, DateTimeKind kind = DateTimeKind::Utc) {
     return DateTime::FromCalendar(y, mo, d, h, mi, s, kind);

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "framework/FrameworkFixture.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/DialogRoot.h"
+#include "support/DialogTemplate.h"
 #include "support/TempDir.h"
 
 namespace frameworktest {
@@ -66,21 +68,11 @@ protected:
         engine::Resources::SetRoot(_realRoot);
     }
 
-    // Writes "Dialog/<name>": a canvas, the dialog component with `flags`, and a content panel
-    // showing `color` (#RRGGBBAA).
+    // Writes "Dialog/<name>" (testsupport::DialogTemplate).
     void WriteDialog(const std::string& name, nlohmann::json flags = nlohmann::json::object(),
                      const std::string& color = "#FF0000FF") {
-        flags["type"] = name;
-        nlohmann::json t = {
-            {"name", name},
-            {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}}},
-            {"components", {{{"type", "Canvas"}}, flags}},
-            {"children",
-             {{{"name", "Content"},
-               {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}}},
-               {"components", {{{"type", "Image"}, {"color", color}}}}}}},
-        };
-        std::ofstream(_temp.path() / ("Dialog/" + name + ".json")) << t.dump(1);
+        std::ofstream(_temp.path() / ("Dialog/" + name + ".json"))
+            << testsupport::DialogTemplate(name, std::move(flags), color).dump(1);
         engine::Resources::Unload("Dialog/" + name);
     }
 

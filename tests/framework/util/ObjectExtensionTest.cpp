@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/PropertyArchive.h"
 #include "support/EngineFixture.h"
 
 using engine::Node;
@@ -17,14 +18,10 @@ namespace {
 class Counter : public engine::Component {
     TORQLY_COMPONENT(Counter)
 public:
-    int value = 0;
-    void Load(const nlohmann::json& p) override {
-        Component::Load(p);
-        value = p.value("value", 0);
-    }
-    void Save(nlohmann::json& p) const override {
-        Component::Save(p);
-        p["value"] = value;
+    std::int32_t value = 0;
+    void Properties(engine::PropertyArchive& a) override {
+        Component::Properties(a);
+        a.Property("value", value);
     }
 };
 

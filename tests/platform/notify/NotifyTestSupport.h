@@ -10,33 +10,13 @@
 #include <vector>
 
 #include "platform/notify/DesktopNotificationService.h"
+#include "support/TimeZone.h"
 
 namespace notifytest {
 
 using platform::WallClock;
 
-// Sets TZ for its lifetime and restores the previous value.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        Set(zone);
-    }
-    ~ScopedTimeZone() {
-        if (_old)
-            ::setenv("TZ", _old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    void Set(const char* zone) {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> _old;
-};
+using testsupport::ScopedTimeZone;
 
 // The moment the clock of `zone` reads the given local time ("2026-03-28 19:59:00").
 inline WallClock::time_point Local(const char* zone, const std::string& text) {
