@@ -127,8 +127,8 @@ TEST_F(TQJourneyTest, ARecordPastTheCatalogueIsSetAsideAndStartsAfresh) {
         std::int32_t maxLevel, curLevel;
         bool kept;
     };
-    for (Case c : {Case{5, 5, true}, Case{0, 0, true}, Case{6, 1, false}, Case{2, 1000, false},
-                   Case{-1, 0, false}}) {
+    for (Case c :
+         {Case{5, 5, true}, Case{0, 0, true}, Case{6, 1, false}, Case{2, 1000, false}, Case{-1, 0, false}}) {
         engine::LogCapture log;
         info().maxLevel = c.maxLevel;
         info().curLevel = c.curLevel;

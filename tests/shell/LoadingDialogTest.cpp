@@ -152,7 +152,8 @@ TEST_F(LoadingDialogTest, ProgressPastTheCatalogueStartsTheJourneyAfresh) {
     EXPECT_EQ(Loading()->levelLabel->text, "Level 1");
     EXPECT_EQ(PlayerData::levelInfo().maxLevel, 0);
     EXPECT_TRUE(log.Contains("[PlayerDataInfo] [Load] error: key:PDI_LevelInfo, maxLevel 1001"));
-    EXPECT_EQ(torqly::PlayerDataInfo::AsideKeys(engine::KeyValueStore::Default(), "PDI_LevelInfo").size(), 1u);
+    EXPECT_EQ(torqly::PlayerDataInfo::AsideKeys(engine::KeyValueStore::Default(), "PDI_LevelInfo").size(),
+              1u);
 }
 
 TEST_F(LoadingDialogTest, TheSettingsButtonOpensTheSettingsFaceOverTheWaitingScreen) {
