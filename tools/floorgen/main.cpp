@@ -244,8 +244,9 @@ double Lerp(const json& range, double t) {
     return a + (b - a) * t;
 }
 
-// The levels rise in difficulty along the journey: more floors, floors with more holes, and so more
-// boxes and with them more colours (the box sequence widens its colours with every batch of ten).
+// The levels rise in difficulty along the journey: more floors, each aimed at its own hole count (the
+// design lets it fall, since many small floors are harder than a few large ones), and with the total
+// more boxes and colours (the box sequence widens its colours with every batch of ten).
 // Each level deals floors whose hole counts lie near the level's aim, none twice, no two of one size
 // type in a row; the last one may be swapped so the hole count is a multiple of 3.
 std::vector<TQ_Level> MakeLevels(const std::vector<TQ_Floor>& floors, const json& design) {
