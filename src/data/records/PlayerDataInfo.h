@@ -1,5 +1,5 @@
 #pragma once
-// Base of the four player records. A record is stored as one text under "PDI_" + its short class
+// Base of the player records. A record is stored as one text under "PDI_" + its short class
 // name, in SerializeUtil's scrambled form; the two fields here are bookkeeping and never stored.
 // PlayerData owns the loaded records for the whole run.
 
