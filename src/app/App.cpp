@@ -146,7 +146,7 @@ int RunApp(const CommandLine& cl) {
         }
     } else {
         game = std::make_unique<GameApp>(
-            GameApp::Options{cl.seed, cl.levelTest, cl.autoplay, cl.gameLog, cl.tapInterval});
+            GameApp::Options{cl.seed, cl.levelTest, cl.autoplay, cl.gameLog, cl.tapInterval, cl.journey});
         if (!game->Start(eng)) {
             std::fprintf(stderr, "torqly: cannot start the game\n");
             return 1;

@@ -37,6 +37,9 @@ const char* CommandLineHelp() {
            "                     (a tutorial game keeps seed 0)\n"
            "  --game-log FILE    with --autoplay: one JSON line per finished game\n"
            "  --tap-interval S   with --autoplay: seconds of game time between taps (default 0.25)\n"
+           "  --journey          with --autoplay: play the level journey: a returning player's games\n"
+           "                     start from the loading screen's level button and the end-of-game\n"
+           "                     dialogs' buttons (next level, or the same level again)\n"
            "  --help             show this text\n"
            "SIGTERM and SIGINT (Ctrl-C) quit like closing the window: the records are saved first.\n";
 }
@@ -58,6 +61,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.demo = true;
         } else if (a == "--level-test") {
             cl.levelTest = true;
+        } else if (a == "--journey") {
+            cl.journey = true;
         } else if (a == "--autoplay") {
             const std::string* v = value("--autoplay");
             if (!v) return std::nullopt;
@@ -128,6 +133,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (cl.journey && cl.autoplay == 0) {
+        error = "--journey needs --autoplay";
+        return std::nullopt;
     }
     return cl;
 }

@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<int> seed;         // seed of the run's first game (S, S+1, ...)
     std::string gameLog;             // the bot's one JSON line per finished game
     float tapInterval = 0.25f;       // the bot's seconds of game time between taps
+    bool journey = false;            // the bot plays the level journey instead of endless games
     bool help = false;
 };
 

@@ -39,6 +39,23 @@ TQCtrl& ReplaceController(const TQEnter::Hooks& hooks, Args... args) {
     return *g.tqCtrl;
 }
 
+// The steps before the controller of every counted game start: pools, day check, interstitial pacing
+// and the game counts.
+void BeginGame(const TQEnter::Hooks& hooks) {
+    G& g = G::Get();
+    CountInfo& count = PlayerData::countInfo();
+    hooks.initItemPools();
+    count.CheckDayPass();
+    g.gameCountForAD += 1;
+    if (g.gameCountForAD > TQEnter::AD_GAME_GAP && hooks.canShowInterstitial()) {
+        hooks.showInterstitial();
+        g.gameCountForAD = 1;
+    }
+    g.gameCountEndlessAfterLaunch += 1;
+    count.gameEndlessTotal += 1;  // saved by the record's auto-save
+    count.gameEndlessCountToday += 1;
+}
+
 }  // namespace
 
 std::vector<std::string> TQEnter::Hooks::Missing() const {
@@ -88,23 +105,21 @@ std::int32_t TQEnter::DeviceTickCount() {
 
 void TQEnter::StartNextGame() {
     const Hooks& hooks = RequireHooks();
-    G& g = G::Get();
     CountInfo& count = PlayerData::countInfo();
-    hooks.initItemPools();
-    count.CheckDayPass();
-    g.gameCountForAD += 1;
-    if (g.gameCountForAD > AD_GAME_GAP && hooks.canShowInterstitial()) {
-        hooks.showInterstitial();
-        g.gameCountForAD = 1;
-    }
-    g.gameCountEndlessAfterLaunch += 1;
-    count.gameEndlessTotal += 1;  // saved by the record's auto-save
-    count.gameEndlessCountToday += 1;
+    BeginGame(hooks);
     // The tutorial game is the same for every player.
     std::int32_t mission = count.isGuideFinish ? hooks.tickCount() : 0;
     TQCtrl& ctrl = ReplaceController(hooks, mission);
     hooks.openGameScreen(ctrl);
     if (!count.isGuideFinish) hooks.openGuide();
+    hooks.logGameStart(ctrl);
+}
+
+void TQEnter::StartLevel(std::int32_t levelId) {
+    const Hooks& hooks = RequireHooks();
+    BeginGame(hooks);
+    TQCtrl& ctrl = ReplaceController(hooks, hooks.tickCount(), levelId);
+    hooks.openGameScreen(ctrl);
     hooks.logGameStart(ctrl);
 }
 

@@ -44,10 +44,14 @@ public:
 
     // Starts the next endless game (see the step order in the source).
     static void StartNextGame();
-    // Starts level 1 with a seed from the clock; the only way into level mode.
+    // Starts level 1 with a seed from the clock (the level test).
     static void Test();
     // Test() on another level.
     static void TestLevel(std::int32_t levelId);
+    // Starts a level game of the journey (TQJourney): the steps of StartNextGame up to the counts (every
+    // game started counts), then a seed from the clock, the level's controller, the game screen and the
+    // start event; never the tutorial. Raises TQConfigNotFound for a level the catalogue lacks.
+    static void StartLevel(std::int32_t levelId);
 
     // TQItemPools.Init through the hooks, for a warm-up before the first game; nothing before SetHooks.
     static void InitItemPools();

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "rules/TQEnter.h"
+#include "rules/TQJourney.h"
 #include "rules/TQScore.h"
 
 namespace torqly {
@@ -34,6 +35,10 @@ void FailedDialog::Start() {
     }
     if (engine::Text* t = scoreText.get()) t->text = "0";
     if (engine::Text* t = maxScoreText.get()) t->text = std::to_string(_oldBest);
+    if (IsForCurrentGame()) _journeyLevel = TQJourney::CurrentLevel();
+    if (_journeyLevel != 0)
+        if (engine::Node* n = node()->Find(nextLabelPath))
+            if (auto* label = n->GetComponent<engine::Text>()) label->text = "Try again";
     engine::Ref<FailedDialog> self = this;
     OnButton(
         closeBtn.get(),
@@ -68,7 +73,10 @@ void FailedDialog::OnOpen() {
 }
 
 void FailedDialog::NextGame() {
-    TQEnter::StartNextGame();
+    if (_journeyLevel != 0)
+        TQJourney::Start(_journeyLevel);
+    else
+        TQEnter::StartNextGame();
     Close();
 }
 
@@ -76,6 +84,7 @@ void FailedDialog::Properties(engine::PropertyArchive& a) {
     TQEndDialog::Properties(a);
     a.Property("scoreText", scoreTextPath);
     a.Property("maxScoreText", maxScoreTextPath);
+    a.Property("nextLabel", nextLabelPath);
 }
 
 }  // namespace torqly

@@ -29,7 +29,7 @@ bool GameApp::Start(engine::Engine& eng) {
     engine::Tweens::SetRandomSeed(static_cast<std::uint32_t>(_options.seed.value_or(0)));
     if (_options.autoplay > 0) {
         _bot = std::make_unique<TQAutoPlay>(
-            TQAutoPlay::Options{_options.autoplay, _options.tapInterval, _options.gameLog});
+            TQAutoPlay::Options{_options.autoplay, _options.tapInterval, _options.gameLog, _options.journey});
         _bot->Attach(eng);
     }
     // The loading screen starts the first game once the catalogues are in.

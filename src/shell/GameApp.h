@@ -22,6 +22,7 @@ public:
         int autoplay = 0;  // games for the bot; 0: no bot
         std::string gameLog;
         float tapInterval = 0.25f;
+        bool journey = false;  // the bot plays the level journey
     };
     explicit GameApp(Options options);
     ~GameApp();

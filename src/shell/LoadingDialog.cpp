@@ -11,12 +11,14 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/loop/Timer.h"
 #include "framework/ui/DialogManager.h"
 #include "rules/G.h"
 #include "rules/ResUpCtrl.h"
 #include "rules/TQEnter.h"
+#include "rules/TQJourney.h"
 #include "shell/SettingDialog.h"
 
 namespace torqly {
@@ -44,6 +46,8 @@ void LoadingDialog::Bind() {
     BaseDialog::Bind();
     settingBtn = Part<engine::Button>(node(), settingBtnPath);
     startBtn = Part<engine::Button>(node(), startBtnPath);
+    levelBtn = Part<engine::Button>(node(), levelBtnPath);
+    levelLabel = Part<engine::Text>(node(), levelLabelPath);
     bar = Part<engine::Image>(node(), barPath);
 }
 
@@ -56,7 +60,11 @@ void LoadingDialog::Start() {
     }
     if (engine::Button* b = startBtn.get())
         _startListener = b->onClick.AddListener([self] {
-            if (LoadingDialog* d = self.get()) d->OnStartClick();
+            if (LoadingDialog* d = self.get()) d->OnStartClick(false);
+        });
+    if (engine::Button* b = levelBtn.get())
+        _levelListener = b->onClick.AddListener([self] {
+            if (LoadingDialog* d = self.get()) d->OnStartClick(true);
         });
     if (engine::Image* fill = bar.get()) {
         if (engine::Node* whole = Parent(fill)) whole->SetActive(true);
@@ -67,7 +75,8 @@ void LoadingDialog::Start() {
             ->Append(engine::Tweens::DOSizeDelta(f, {BAR_FULL_WIDTH, BAR_HEIGHT}, BAR_REST_TIME)
                          ->SetEase(engine::Ease::Linear));
     }
-    if (engine::Button* b = startBtn.get()) b->node()->SetActive(false);
+    for (engine::Button* b : {startBtn.get(), levelBtn.get()})
+        if (b) b->node()->SetActive(false);
     LoadResource();
     quorin::Timer::Pop()
         ->Delay(PRELOAD_DELAY)
@@ -79,6 +88,7 @@ void LoadingDialog::Start() {
 
 void LoadingDialog::OnDestroy() {
     _startListener.Remove();
+    _levelListener.Remove();
     _settingListener.Remove();
     BaseDialog::OnDestroy();
 }
@@ -111,36 +121,47 @@ void LoadingDialog::OnLoadingFinish() {
     if (PlayerData::countInfo().isGuideFinish) {
         if (engine::Image* fill = bar.get())
             if (engine::Node* whole = Parent(fill)) whole->SetActive(false);
-        if (engine::Button* b = startBtn.get()) {
-            engine::Node* n = b->node();
-            n->localScale = {0, 0};
-            n->SetActive(true);
-            engine::Tweens::DOScale(n, 1.0f, START_POP_TIME);
+        PopIn(startBtn.get());
+        // The record is checked against the catalogues in use, which are in place only now.
+        TQJourney::CheckRecord();
+        if (std::int32_t level = TQJourney::NextLevel()) {
+            if (engine::Text* t = levelLabel.get()) t->text = "Level " + std::to_string(level);
+            PopIn(levelBtn.get());
         }
         return;
     }
     if (_isGameStarted) return;
     _isGameStarted = true;
-    if (!StartGame()) {
+    if (!StartGame(false)) {
         _isGameStarted = false;
         return;
     }
     CloseWhenOpened();
 }
 
+void LoadingDialog::PopIn(engine::Button* button) {
+    if (!button) return;
+    engine::Node* n = button->node();
+    n->localScale = {0, 0};
+    n->SetActive(true);
+    engine::Tweens::DOScale(n, 1.0f, START_POP_TIME);
+}
+
 void LoadingDialog::FreshProcess() {
     if (_isResUpFinish) OnLoadingFinish();
 }
 
-void LoadingDialog::OnStartClick() {
+void LoadingDialog::OnStartClick(bool journey) {
     if (_isGameStarted) return;
     _isGameStarted = true;
-    if (engine::Button* b = startBtn.get()) b->SetInteractable(false);
+    for (engine::Button* b : {startBtn.get(), levelBtn.get()})
+        if (b) b->SetInteractable(false);
     PlaySound(AudioName::click);
-    if (!StartGame()) {
+    if (!StartGame(journey)) {
         // Nothing started: the player may try again.
         _isGameStarted = false;
-        if (engine::Button* b = startBtn.get()) b->SetInteractable(true);
+        for (engine::Button* b : {startBtn.get(), levelBtn.get()})
+            if (b) b->SetInteractable(true);
         return;
     }
     CloseWhenOpened();
@@ -157,9 +178,11 @@ void LoadingDialog::SetGameEntry(std::function<void()> entry) {
     GameEntry() = std::move(entry);
 }
 
-bool LoadingDialog::StartGame() {
+bool LoadingDialog::StartGame(bool journey) {
     try {
-        if (GameEntry())
+        if (journey)
+            TQJourney::StartNext();
+        else if (GameEntry())
             GameEntry()();
         else
             TQEnter::StartNextGame();
@@ -191,6 +214,8 @@ void LoadingDialog::Properties(engine::PropertyArchive& a) {
     BaseDialog::Properties(a);
     a.Property("settingBtn", settingBtnPath);
     a.Property("startBtn", startBtnPath);
+    a.Property("levelBtn", levelBtnPath);
+    a.Property("levelLabel", levelLabelPath);
     a.Property("bar", barPath);
 }
 

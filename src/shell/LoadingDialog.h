@@ -2,11 +2,14 @@
 // The first screen (template "Dialog/LoadingDialog"): a title, a progress bar that runs while the
 // catalogue check decides which floors and levels to use, and a warm-up of the game screen in the
 // background. When the check completes, a player who has not finished the tutorial goes straight into
-// the first game; a returning player gets a start button that pops in, and its first tap starts the
-// game (later taps do nothing). Opened once per run by the start-up component.
+// the first game; a returning player gets a start button (the endless game) and a level button (the
+// journey's next level, "Level N") that pop in, and the first tap on either starts its game (later
+// taps do nothing). The template keeps every button inactive: that is what a new player sees first.
+// Opened once per run by the start-up component.
 //
-// Template properties: those of BaseDialog, and "settingBtn", "startBtn" (child paths of the buttons)
-// and "bar" (child path of the bar's fill image; its parent is the whole bar).
+// Template properties: those of BaseDialog, and "settingBtn", "startBtn", "levelBtn" (child paths of
+// the buttons), "levelLabel" (the level button's text) and "bar" (child path of the bar's fill image;
+// its parent is the whole bar).
 
 #include <functional>
 #include <memory>
@@ -19,7 +22,8 @@
 
 namespace engine {
 class Image;
-}
+class Text;
+}  // namespace engine
 
 namespace torqly {
 
@@ -42,9 +46,13 @@ public:
 
     std::string settingBtnPath{"Content/SettingBtn"};
     std::string startBtnPath{"Content/StartBtn"};
+    std::string levelBtnPath{"Content/LevelBtn"};
+    std::string levelLabelPath{"Content/LevelBtn/Label"};
     std::string barPath{"Content/Bar/Fill"};
     engine::Ref<engine::Button> settingBtn;
     engine::Ref<engine::Button> startBtn;
+    engine::Ref<engine::Button> levelBtn;
+    engine::Ref<engine::Text> levelLabel;
     engine::Ref<engine::Image> bar;
 
     LoadingDialog();
@@ -65,9 +73,12 @@ private:
     void LoadResource();
     void PreloadResource();
     void OnLoadingFinish();
-    void OnStartClick();
-    // Starts the next game; false (logged) when it raised.
-    static bool StartGame();
+    // The first tap on the start or the level button: `journey` picks the level button's game.
+    void OnStartClick(bool journey);
+    // Pops a button in over START_POP_TIME.
+    static void PopIn(engine::Button* button);
+    // Starts the next game (the journey's next level when `journey`); false (logged) when it raised.
+    static bool StartGame(bool journey);
     // Closes now when open, else as soon as the opening has finished.
     void CloseWhenOpened();
 
@@ -75,6 +86,7 @@ private:
     bool _isResUpFinish = false;
     bool _isGameStarted = false;
     engine::Registration _startListener;
+    engine::Registration _levelListener;
     engine::Registration _settingListener;
 };
 

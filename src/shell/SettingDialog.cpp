@@ -17,6 +17,7 @@
 #include "framework/ui/DialogManager.h"
 #include "framework/util/EmailUtil.h"
 #include "rules/TQEnter.h"
+#include "rules/TQJourney.h"
 #include "shell/SettingSwitchBtn.h"
 
 namespace torqly {
@@ -151,7 +152,11 @@ void SettingDialog::Restart() {
     if (dialogStatus() != DialogStatus::Opened) return;
     if (TQAnalytics* ana = TQBoard::ana()) ana->LogGameOver();
     try {
-        TQEnter::StartNextGame();
+        // A journey game restarts its own level; any other game leads to the next endless game.
+        if (std::int32_t level = TQJourney::CurrentLevel())
+            TQJourney::Start(level);
+        else
+            TQEnter::StartNextGame();
     } catch (const std::exception& e) {
         engine::Log::Error(TAG + std::string("the next game cannot start: ") + e.what());
     }

@@ -1,21 +1,44 @@
 #include "shell/SuccessDialog.h"
 
 #include "board/TQBoard.h"
+#include "engine/Node.h"
+#include "engine/PropertyArchive.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "rules/TQEnter.h"
+#include "rules/TQJourney.h"
 
 namespace torqly {
 
+void SuccessDialog::Awake() {
+    TQEndDialog::Awake();
+    // Recorded as the dialog is made, so nothing that follows (a quit, the next game) loses the win.
+    if (IsForCurrentGame()) _journeyLevel = TQJourney::OnWon();
+}
+
 void SuccessDialog::Start() {
+    if (_journeyLevel != 0)
+        if (engine::Node* n = node()->Find(nextLabelPath))
+            if (auto* label = n->GetComponent<engine::Text>())
+                label->text = "Level " + std::to_string(TQJourney::NextLevel());
     engine::Ref<SuccessDialog> self = this;
+    const bool journey = _journeyLevel != 0;
     OnButton(
         closeBtn.get(),
-        [self] {
+        [self, journey] {
             if (SuccessDialog* d = self.get()) d->Close();
-            TQEnter::StartNextGame();
+            if (journey)
+                TQJourney::StartNext();
+            else
+                TQEnter::StartNextGame();
         },
         true);
     TQBoard::Play("win");
+}
+
+void SuccessDialog::Properties(engine::PropertyArchive& a) {
+    TQEndDialog::Properties(a);
+    a.Property("nextLabel", nextLabelPath);
 }
 
 }  // namespace torqly

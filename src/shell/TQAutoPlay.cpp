@@ -27,6 +27,7 @@
 #include "rules/G.h"
 #include "rules/TQCtrl.h"
 #include "rules/TQScore.h"
+#include "rules/TQSequenceLevel.h"
 #include "shell/GuideDialog.h"
 #include "shell/LoadingDialog.h"
 
@@ -35,6 +36,7 @@ namespace torqly {
 struct TQAutoPlay::GameRecord {
     std::int32_t seed = 0;
     std::int32_t mode = 2;
+    std::int32_t level = 0;  // level games: the level id
     bool guide = false;
     int taps = 0;
     int relives = 0;
@@ -63,6 +65,7 @@ void TQAutoPlay::BeginGame() {
     if (TQCtrl* ctrl = TQBoard::ctrl()) {
         _game->seed = ctrl->mission;
         _game->mode = static_cast<std::int32_t>(ctrl->mode);
+        _game->level = LevelOf(*ctrl);
     }
     _game->guide = PlayerData::countInfo().isGuideFinish;
     _game->start = engine::Time::timeAsDouble();
@@ -80,6 +83,7 @@ void TQAutoPlay::EndGame(const char* result) {
         line["game"] = _finished;
         line["seed"] = _game->seed;
         line["mode"] = _game->mode == 1 ? "level" : "endless";
+        if (_game->level != 0) line["level"] = _game->level;
         line["guide"] = _game->guide;
         line["score"] = score;
         // The best score with this game's, whether or not the game-over dialog has stored it yet.
@@ -99,6 +103,16 @@ void TQAutoPlay::EndGame(const char* result) {
     }
     _game.reset();
     ++_finished;
+}
+
+const std::string& TQAutoPlay::LoadingButton(const LoadingDialog& loading, bool journey) {
+    return journey ? loading.levelBtnPath : loading.startBtnPath;
+}
+
+std::int32_t TQAutoPlay::LevelOf(const TQCtrl& ctrl) {
+    if (ctrl.mode != GameMode::Level) return 0;
+    const auto* seq = dynamic_cast<const TQSequenceLevel*>(ctrl.seq.get());
+    return seq && seq->level() ? seq->level()->id : 0;
 }
 
 std::string TQAutoPlay::Summary() const {
@@ -237,7 +251,7 @@ void TQAutoPlay::Step() {
         // A returning player starts from the start button; a new one is taken into the game at once.
         if (auto* loading = quorin::DialogManager::GetDialog<LoadingDialog>();
             loading && !loading->isGameStarted())
-            acted = TapButton("LoadingDialog", loading->startBtnPath.c_str());
+            acted = TapButton("LoadingDialog", LoadingButton(*loading, _options.journey).c_str());
     } else if (quorin::DialogManager::IsDialogShowing("GuideDialog")) {
         acted = StepGuide();
     } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {

@@ -5,6 +5,8 @@
 // top to bottom. It presses the loading screen's start button when one shows; in the tutorial it
 // taps the guide screw and then the overlay. It takes a relive or a clear when offered and a
 // rewarded ad is ready, closes the game-over dialog, and stops the app after `games` finished games.
+// With `journey` it plays the level journey: a returning player's first game starts from the loading
+// screen's level button, and the end-of-game dialogs' buttons lead on (next level, or the same again).
 //
 // Summary (Summary()): {"games", "meanScore", "bestScore", "taps", "relives", "errors"}; with a
 // game log file, one JSON line per finished game (see README).
@@ -25,6 +27,8 @@ class Node;
 namespace torqly {
 
 class TQ_ScrewItem;
+class TQCtrl;
+class LoadingDialog;
 
 class TQAutoPlay {
 public:
@@ -32,6 +36,7 @@ public:
         int games = 1;
         float tapInterval = 0.25f;  // seconds of game time
         std::string gameLog;        // file for one JSON line per game; empty: none
+        bool journey = false;       // start from the loading screen's level button
     };
 
     explicit TQAutoPlay(Options options);
@@ -57,6 +62,9 @@ private:
     bool TapButton(const char* dialog, const char* childPath);
     // The tutorial: its screw at the first step, the overlay at the later ones.
     bool StepGuide();
+    // The journey: which loading-screen button starts the run, and a level game's id (0 for endless).
+    static const std::string& LoadingButton(const LoadingDialog& loading, bool journey);
+    static std::int32_t LevelOf(const TQCtrl& ctrl);
     Options _options;
     std::unique_ptr<GameRecord> _game;
     std::ofstream _log;

@@ -20,10 +20,20 @@ TEST(CommandLineTest, ParsesEveryFlag) {
     EXPECT_EQ(cl->deploy, "deploy.json");
 }
 
+TEST(CommandLineTest, TheJourneyIsPlayedByTheBot) {
+    std::string error;
+    auto cl = ParseCommandLine({"--journey", "--autoplay", "3"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->journey);
+    EXPECT_EQ(cl->autoplay, 3);
+    EXPECT_FALSE(ParseCommandLine({"--headless"}, error)->journey);
+}
+
 TEST(CommandLineTest, RejectsBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "0"},    {"--frames", "3x"}, {"--size", "720"}, {"--size", "10x10"},
-        {"--bogus"},  {"--screenshot", ""}, {"--data-dir", ""}, {"--deploy"},
+        {"--frames"},        {"--frames", "0"}, {"--frames", "3x"},   {"--size", "720"},
+        {"--size", "10x10"}, {"--bogus"},       {"--screenshot", ""}, {"--data-dir", ""},
+        {"--deploy"},        {"--journey"},  // a bot flag: nothing to play it without --autoplay
     };
     for (const auto& args : bad) {
         std::string error;

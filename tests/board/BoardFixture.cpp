@@ -21,6 +21,7 @@
 #include "rules/TQConfig.h"
 #include "rules/TQEnter.h"
 #include "rules/TQGlassColor.h"
+#include "rules/TQJourney.h"
 #include "rules/TQScore.h"
 #include "shell/BaseDialog.h"
 #include "shell/GameInstall.h"
@@ -39,6 +40,7 @@ BoardFixture::BoardFixture() {
     PlayerData::Reset();
     G::Reset();
     TQEnter::ResetHooks();
+    TQJourney::Reset();
     TQConfig::Clear();
     TQGlassColor::Reset();
     TQScore::ResetServices();
@@ -104,6 +106,14 @@ void BoardFixture::StartLevel(int levelId) {
     PlayerData::countInfo().isGuideFinish = true;
     CaptureEvents();
     TQEnter::TestLevel(levelId);
+    Frame();
+}
+
+void BoardFixture::StartJourney(int level) {
+    ASSERT_TRUE(InstallGame(GameSetup{}));
+    PlayerData::countInfo().isGuideFinish = true;
+    CaptureEvents();
+    TQJourney::Start(level);
     Frame();
 }
 

@@ -31,7 +31,10 @@ protected:
 
     // Installs the game (seed for the clock step), marks the tutorial done and starts an endless game.
     void StartEndless(int seed = 7);
+    // The level test's game (level 1 unless named).
     void StartLevel(int levelId = 1);
+    // A level game of the journey, as the loading screen's level button starts it.
+    void StartJourney(int level = 1);
     // A first launch: the tutorial is not finished, so the game opens with the tutorial over it.
     void StartFirstGame(int seed = 7);
 

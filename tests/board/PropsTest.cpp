@@ -42,11 +42,14 @@ protected:
     PropsTest() { ADMgr::ResetForTests(); }
     ~PropsTest() override { ADMgr::ResetForTests(); }
 
-    // A level game, or an endless one with the props shown (its deepest floors are grey).
-    void Start(bool endless = false) {
+    // A level game (the level test's, or the journey's first level), or an endless one with the props
+    // shown (its deepest floors are grey).
+    void Start(bool endless = false, bool journey = false) {
         if (endless) {
             G::Get().isShowAllPropInEndless = true;
             StartEndless();
+        } else if (journey) {
+            StartJourney(1);
         } else {
             StartLevel();
         }
@@ -156,8 +159,17 @@ protected:
     std::vector<std::string> toasts;
 };
 
-TEST_F(PropsTest, AnEmptyStockIsRefilledByAWatchedAdAndThenUsed) {
+// The props behave alike in the level test's game and in a journey game.
+class PropsEntryTest : public PropsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void Start() { PropsTest::Start(false, GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(Entries, PropsEntryTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Journey" : "LevelTest"; });
+
+TEST_P(PropsEntryTest, AnEmptyStockIsRefilledByAWatchedAdAndThenUsed) {
     Start();
+    EXPECT_TRUE(Prop<PropHole>().node()->activeInHierarchy()) << "a level game shows its props";
     DesktopAds();
     struct Case {
         const char* prop;
@@ -209,7 +221,7 @@ TEST_F(PropsTest, AnEmptyStockIsRefilledByAWatchedAdAndThenUsed) {
     EXPECT_TRUE(toasts.empty());
 }
 
-TEST_F(PropsTest, RefusedUsesToastAndKeepTheStock) {
+TEST_P(PropsEntryTest, RefusedUsesToastAndKeepTheStock) {
     Start();
     struct Case {
         const char* what;

@@ -7,6 +7,7 @@
 #include "rules/TQConfig.h"
 #include "rules/TQEnter.h"
 #include "rules/TQGlassColor.h"
+#include "rules/TQJourney.h"
 #include "rules/TQScore.h"
 
 namespace rulestest {
@@ -43,6 +44,7 @@ void ResetRules() {
     torqly::G::Reset();
     torqly::TQConfig::Clear();
     torqly::TQEnter::ResetHooks();
+    torqly::TQJourney::Reset();
     torqly::TQGlassColor::Reset();
     torqly::TQScore::ResetServices();
 }

@@ -17,7 +17,7 @@ torqly::TQ_Floor MakeFloor(std::int32_t id, torqly::TQ_Floor::SizeType type,
 // A dealable catalogue: `perType` floors of each size type with ids 1.., plus floor 48 (Small).
 std::vector<torqly::TQ_Floor> DealableFloors(int perType = 4);
 
-// Resets TQConfig, G, TQEnter hooks, TQGlassColor and TQScore services.
+// Resets TQConfig, G, TQEnter hooks, the journey's game, TQGlassColor and TQScore services.
 void ResetRules();
 
 // Fresh player records in a store of their own temporary folder while it lives (the game entry and

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rules/TQCtrl.h"
+#include "rules/TQJourney.h"
 #include "shell/SettingDialog.h"
 #include "support/ClosedPort.h"
 
@@ -26,6 +27,7 @@ class LoadingDialogTest : public StartFixture {
 protected:
     engine::Node* StartBtn() { return Loading()->startBtn->node(); }
     engine::Node* SettingBtn() { return Loading()->settingBtn->node(); }
+    engine::Node* LevelBtn() { return Loading()->levelBtn->node(); }
     engine::Node* Bar() { return Loading()->bar->node(); }
     quorin::Dialog* GameScreen() { return quorin::DialogManager::GetDialog("TQGameDialog"); }
 };
@@ -34,13 +36,14 @@ TEST_F(LoadingDialogTest, ANewPlayerGoesStraightIntoTheTutorialGame) {
     std::vector<bool> shown;  // start and settings buttons, as the game starts
     onGame = [&] {
         ASSERT_NE(Loading(), nullptr);
-        shown = {StartBtn()->activeSelf(), SettingBtn()->activeSelf(), Loading()->isResUpFinish()};
+        shown = {StartBtn()->activeSelf(), SettingBtn()->activeSelf(), LevelBtn()->activeSelf(),
+                 Loading()->isResUpFinish()};
     };
     Launch();
     Advance(0.05);
     // The packaged set loads at once offline: the game started at once, before the warm-up.
     EXPECT_EQ(games, 1);
-    EXPECT_EQ(shown, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, false, true}));
     ASSERT_NE(torqly::G::Get().tqCtrl, nullptr);
     EXPECT_EQ(torqly::G::Get().tqCtrl->mission, 0);
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"pools", "guide"}));
@@ -51,6 +54,15 @@ TEST_F(LoadingDialogTest, ANewPlayerGoesStraightIntoTheTutorialGame) {
     EXPECT_EQ(gameScreenOpens, 1);
     EXPECT_TRUE(GameScreen()->IsDialogShowing());
     EXPECT_EQ(games, 1);
+}
+
+TEST_F(LoadingDialogTest, TheFirstFrameShowsNoButtonAPlayerMayNotSee) {
+    // The frame that opens the screen is drawn before its start step runs.
+    Launch();
+    Frame();
+    ASSERT_NE(Loading(), nullptr);
+    for (engine::Node* button : {StartBtn(), SettingBtn(), LevelBtn()})
+        EXPECT_FALSE(button->activeInHierarchy()) << button->name;
 }
 
 TEST_F(LoadingDialogTest, AReturningPlayerGetsTheStartButtonAndOneGameHoweverFastTheTaps) {
@@ -91,6 +103,43 @@ TEST_F(LoadingDialogTest, AReturningPlayerGetsTheStartButtonAndOneGameHoweverFas
     EXPECT_EQ(GameScreen(), screen);
     EXPECT_TRUE(screen->IsDialogShowing());
     EXPECT_GT(LastPlay("click"), clickBefore);
+}
+
+TEST_F(LoadingDialogTest, TheLevelButtonStartsTheFirstLevelNotYetWon) {
+    PlayerData::countInfo().isGuideFinish = true;
+    PlayerData::levelInfo().maxLevel = 7;
+    Launch();
+    Advance(0.05);
+    ASSERT_NE(Loading(), nullptr);
+    EXPECT_TRUE(StartBtn()->activeSelf());
+    ASSERT_TRUE(LevelBtn()->activeSelf());
+    EXPECT_EQ(Loading()->levelLabel->text, "Level 8");
+    Advance(0.25);
+    EXPECT_FLOAT_EQ(LevelBtn()->localScale.x, 1);
+    engine::Input::InjectTap(*LevelBtn());
+    engine::Input::InjectTap(*StartBtn());  // the first tap wins
+    Advance(0.5);
+    EXPECT_EQ(games, 1);
+    EXPECT_EQ(Loading(), nullptr);
+    ASSERT_NE(torqly::G::Get().tqCtrl, nullptr);
+    EXPECT_EQ(torqly::G::Get().tqCtrl->mode, torqly::GameMode::Level);
+    EXPECT_EQ(torqly::TQJourney::CurrentLevel(), 8);
+    EXPECT_EQ(PlayerData::levelInfo().curLevel, 8);
+}
+
+TEST_F(LoadingDialogTest, ProgressPastTheCatalogueStartsTheJourneyAfresh) {
+    PlayerData::countInfo().isGuideFinish = true;
+    PlayerData::levelInfo().maxLevel = 1001;  // the packaged catalogue ends at 1000
+    ASSERT_TRUE(PlayerData::levelInfo().Save());
+    engine::LogCapture log;
+    Launch();
+    Advance(0.05);
+    ASSERT_NE(Loading(), nullptr);
+    EXPECT_EQ(Loading()->levelLabel->text, "Level 1");
+    EXPECT_EQ(PlayerData::levelInfo().maxLevel, 0);
+    EXPECT_TRUE(log.Contains("[PlayerDataInfo] [Load] error: key:PDI_LevelInfo, maxLevel 1001"));
+    EXPECT_EQ(torqly::PlayerDataInfo::AsideKeys(engine::KeyValueStore::Default(), "PDI_LevelInfo").size(),
+              1u);
 }
 
 TEST_F(LoadingDialogTest, TheSettingsButtonOpensTheSettingsFaceOverTheWaitingScreen) {

@@ -1,4 +1,4 @@
-# A headless run makes the four records; torqly-data dumps them, and raw bytes imported back
+# A headless run makes the five records; torqly-data dumps them, and raw bytes imported back
 # leave the records unchanged. Broken input is refused.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
@@ -23,9 +23,12 @@ endif()
 if(NOT first MATCHES "\"user_id\": [1-9][0-9]*")
     message(FATAL_ERROR "no positive user_id in\n${first}")
 endif()
+if(NOT first MATCHES "\"LevelInfo\": {\n    \"maxLevel\": 0,\n    \"curLevel\": 0\n  }")
+    message(FATAL_ERROR "no fresh LevelInfo in\n${first}")
+endif()
 run(0 ${DATA} check --data-dir ${D})
 
-foreach(name CountInfo DeviceInfo ResUpInfo SettingInfo)
+foreach(name CountInfo DeviceInfo ResUpInfo SettingInfo LevelInfo)
     execute_process(COMMAND ${DATA} raw ${name} --data-dir ${D} OUTPUT_FILE ${OUT}/${name}.bin RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "raw ${name}: exit ${rc}")

@@ -1,6 +1,6 @@
 // torqly-data: the player records of a data folder, for support and for tests.
 //
-//   torqly-data dump  [--data-dir D]            the four records as one JSON object by class name
+//   torqly-data dump  [--data-dir D]            the five records as one JSON object by class name
 //   torqly-data check [--data-dir D]            exits 1 naming every record that does not decode
 //   torqly-data raw NAME [--data-dir D]         the record's unscrambled object-graph bytes to stdout
 //   torqly-data import NAME FILE [--data-dir D] stores FILE's object-graph bytes as record NAME
@@ -23,6 +23,7 @@
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/DeviceInfo.h"
+#include "data/records/LevelInfo.h"
 #include "data/records/PlayerDataInfo.h"
 #include "data/records/RecordJson.h"
 #include "data/records/ResUpInfo.h"
@@ -37,11 +38,12 @@ using torqly::Serializable;
 
 constexpr const char* USAGE =
     "usage: torqly-data COMMAND [--data-dir DIR]\n"
-    "  dump               print the four player records as one JSON object keyed by class name\n"
+    "  dump               print the five player records as one JSON object keyed by class name\n"
     "  check              exit 1 naming every record that does not decode\n"
     "  raw NAME           write record NAME's unscrambled object-graph bytes to standard output\n"
     "  import NAME FILE   store the object-graph bytes in FILE as record NAME, as the game stores it\n"
-    "NAME is one of CountInfo, DeviceInfo, ResUpInfo, SettingInfo. FILE is a regular file of at most 1 MiB.\n"
+    "NAME is one of CountInfo, DeviceInfo, ResUpInfo, SettingInfo, LevelInfo. FILE is a regular file of at\n"
+    "most 1 MiB.\n"
     "Texts of records the game could not read are kept aside under \"PDI_<NAME>.bad.<UTC time>\": dump\n"
     "shows them under \"aside\", check lists them (they do not fail it). Text that is not UTF-8 is\n"
     "dumped with U+FFFD in place of the bad bytes.\n"
@@ -64,6 +66,7 @@ const std::vector<RecordKind>& Kinds() {
         {"DeviceInfo", [] { return std::make_unique<torqly::DeviceInfo>(); }},
         {"ResUpInfo", [] { return std::make_unique<torqly::ResUpInfo>(); }},
         {"SettingInfo", [] { return std::make_unique<torqly::SettingInfo>(); }},
+        {"LevelInfo", [] { return std::make_unique<torqly::LevelInfo>(); }},
     };
     return kinds;
 }

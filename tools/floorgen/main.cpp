@@ -233,32 +233,56 @@ private:
     double _gap = 0, _halfW = 0, _halfH = 0;
 };
 
+// Level n's place on the journey, 0 for the first level and 1 for the last, raised to `curve`: a curve
+// above 1 keeps the early levels easy for longer and steepens the end.
+double Progress(int n, int count, double curve) {
+    return std::pow(double(n - 1) / std::max(1, count - 1), curve);
+}
+
+double Lerp(const json& range, double t) {
+    double a = range[0].get<double>(), b = range[1].get<double>();
+    return a + (b - a) * t;
+}
+
+// The levels rise in difficulty along the journey: more floors, each aimed at its own hole count (the
+// design lets it fall, since many small floors are harder than a few large ones), and with the total
+// more boxes and colours (the box sequence widens its colours with every batch of ten).
+// Each level deals floors whose hole counts lie near the level's aim, none twice, no two of one size
+// type in a row; the last one may be swapped so the hole count is a multiple of 3.
 std::vector<TQ_Level> MakeLevels(const std::vector<TQ_Floor>& floors, const json& design) {
-    int count = design.at("count").get<int>();
-    int first = design.at("floors")[0].get<int>();
-    int last = design.at("floors")[1].get<int>();
-    int seed = design.at("seed").get<int>();
+    const int count = design.at("count").get<int>();
+    const int seed = design.at("seed").get<int>();
+    const json& floorRange = design.at("floors");
+    const json& holeRange = design.at("holesPerFloor");
+    const double floorCurve = design.at("floorCurve").get<double>();
+    const double holeCurve = design.at("holesCurve").get<double>();
+    const double spread = design.at("spread").get<double>();
     std::vector<TQ_Level> levels;
     for (int n = 1; n <= count; ++n) {
         SeededRandom r(seed + n);
-        int length =
-            first + static_cast<int>(std::lround(double(last - first) * (n - 1) / std::max(1, count - 1)));
+        const int length = static_cast<int>(std::lround(Lerp(floorRange, Progress(n, count, floorCurve))));
+        const double aim = Lerp(holeRange, Progress(n, count, holeCurve));
         std::vector<const TQ_Floor*> picked;
         auto fits = [&](const TQ_Floor& f, std::size_t at) {
             for (std::size_t i = 0; i < at; ++i)
                 if (picked[i]->id == f.id) return false;
             return at == 0 || picked[at - 1]->type != f.type;
         };
+        // The floors near the aim that may come next; the window widens until one fits.
+        auto options = [&](std::size_t at, auto&& accept) {
+            std::vector<const TQ_Floor*> out;
+            for (double w = spread; out.empty() && w <= 20; w += 1)
+                for (const auto& f : floors)
+                    if (std::abs(f.holeCount - aim) <= w && fits(f, at) && accept(f)) out.push_back(&f);
+            return out;
+        };
+        auto pick = [&](const std::vector<const TQ_Floor*>& from) {
+            return from[static_cast<std::size_t>(r.Next(static_cast<int>(from.size())))];
+        };
         for (int k = 0; k < length; ++k) {
-            for (int tries = 0;; ++tries) {
-                if (tries > 10000)
-                    throw std::runtime_error("level " + std::to_string(n) + ": too few floors");
-                const TQ_Floor& f = floors[static_cast<std::size_t>(r.Next(static_cast<int>(floors.size())))];
-                if (fits(f, picked.size())) {
-                    picked.push_back(&f);
-                    break;
-                }
-            }
+            auto from = options(picked.size(), [](const TQ_Floor&) { return true; });
+            if (from.empty()) throw std::runtime_error("level " + std::to_string(n) + ": too few floors");
+            picked.push_back(pick(from));
         }
         auto sum = [&] {
             int s = 0;
@@ -267,15 +291,14 @@ std::vector<TQ_Level> MakeLevels(const std::vector<TQ_Floor>& floors, const json
             return s;
         };
         if (sum() % 3 != 0) {
-            int without = sum() - picked.back()->holeCount;
+            const int without = sum() - picked.back()->holeCount;
             picked.pop_back();
-            std::vector<const TQ_Floor*> options;
-            for (const auto& f : floors)
-                if ((without + f.holeCount) % 3 == 0 && fits(f, picked.size())) options.push_back(&f);
-            if (options.empty())
+            auto from = options(picked.size(),
+                                [without](const TQ_Floor& f) { return (without + f.holeCount) % 3 == 0; });
+            if (from.empty())
                 throw std::runtime_error("level " + std::to_string(n) +
                                          ": no last floor makes the holes a multiple of 3");
-            picked.push_back(options[static_cast<std::size_t>(r.Next(static_cast<int>(options.size())))]);
+            picked.push_back(pick(from));
         }
         TQ_Level level;
         level.id = n;

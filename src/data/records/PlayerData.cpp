@@ -32,7 +32,9 @@ PlayerData::State& PlayerData::Get() {
         s->deviceInfo = PlayerDataInfo::Load<DeviceInfo>();
         s->resUpInfo = PlayerDataInfo::Load<ResUpInfo>();
         s->settingInfo = PlayerDataInfo::Load<SettingInfo>();
-        s->allInfos = {s->countInfo.get(), s->deviceInfo.get(), s->resUpInfo.get(), s->settingInfo.get()};
+        s->levelInfo = PlayerDataInfo::Load<LevelInfo>();
+        s->allInfos = {s->countInfo.get(), s->deviceInfo.get(), s->resUpInfo.get(), s->settingInfo.get(),
+                       s->levelInfo.get()};
         slot = std::move(s);
     }
     // Cheap once started; before that each use tries again (runs without the app-loop hub).

@@ -1,5 +1,5 @@
 #pragma once
-// The four player records, loaded once for the whole run and saved on a timer (CountInfo 5 s after
+// The five player records, loaded once for the whole run and saved on a timer (CountInfo 5 s after
 // first use, then every 60 s), at every pause, focus change and quit (all four), and by the writers
 // that call a record's Save. Main thread only.
 //
@@ -10,11 +10,13 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "core/Registration.h"
 #include "data/records/CountInfo.h"
 #include "data/records/DeviceInfo.h"
+#include "data/records/LevelInfo.h"
 #include "data/records/ResUpInfo.h"
 #include "data/records/SettingInfo.h"
 
@@ -26,8 +28,9 @@ public:
     static DeviceInfo& deviceInfo() { return *Get().deviceInfo; }
     static ResUpInfo& resUpInfo() { return *Get().resUpInfo; }
     static SettingInfo& settingInfo() { return *Get().settingInfo; }
-    // countInfo, deviceInfo, resUpInfo, settingInfo: the order saves go in.
-    static const std::array<PlayerDataInfo*, 4>& allInfos() { return Get().allInfos; }
+    static LevelInfo& levelInfo() { return *Get().levelInfo; }
+    // countInfo, deviceInfo, resUpInfo, settingInfo, levelInfo: the order saves go in.
+    static const std::array<PlayerDataInfo*, 5>& allInfos() { return Get().allInfos; }
 
     // Saves every record, then flushes the store. False when a save or the flush failed (logged).
     static bool SaveAll();
@@ -38,6 +41,10 @@ public:
     // object itself stays, so references to it remain valid.
     template <class T>
     static void Clear();
+    // A loaded record of class T whose values cannot be used: its stored text is kept aside with the
+    // load error line naming `reason`, and the record is cleared.
+    template <class T>
+    static void Refuse(std::string_view reason);
 
     static bool isLoaded() { return Slot() != nullptr; }
     // Drops the records and stops the save points (tests, and tools that reopen a data folder).
@@ -49,7 +56,8 @@ private:
         std::unique_ptr<DeviceInfo> deviceInfo;
         std::unique_ptr<ResUpInfo> resUpInfo;
         std::unique_ptr<SettingInfo> settingInfo;
-        std::array<PlayerDataInfo*, 4> allInfos{};
+        std::unique_ptr<LevelInfo> levelInfo;
+        std::array<PlayerDataInfo*, 5> allInfos{};
         std::array<engine::Registration, 3> saveSteps;  // pause, focus, quit
         engine::Registration autoSaveWatch;             // each frame: the auto-save timer runs
         bool timerStarted = false;                      // the timer has been started once
@@ -73,12 +81,21 @@ void PlayerData::Clear() {
         kept = s.deviceInfo.get();
     } else if constexpr (std::is_same_v<T, ResUpInfo>) {
         kept = s.resUpInfo.get();
-    } else {
-        static_assert(std::is_same_v<T, SettingInfo>, "PlayerData holds four record classes");
+    } else if constexpr (std::is_same_v<T, SettingInfo>) {
         kept = s.settingInfo.get();
+    } else {
+        static_assert(std::is_same_v<T, LevelInfo>, "PlayerData holds five record classes");
+        kept = s.levelInfo.get();
     }
     // The record object stays: references taken earlier see the fresh contents.
     *kept = std::move(*PlayerDataInfo::New<T>());
+}
+
+template <class T>
+void PlayerData::Refuse(std::string_view reason) {
+    Get();
+    PlayerDataInfo::SetAside(PlayerDataInfo::KeyFor(T::StaticClass().Name()), reason);
+    Clear<T>();
 }
 
 }  // namespace torqly

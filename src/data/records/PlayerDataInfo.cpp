@@ -63,11 +63,16 @@ bool PlayerDataInfo::TryLoad(const std::string& key, PlayerDataInfo& out) {
             throw SerializeError("the stored graph holds no record");
         return true;
     } catch (const std::exception& e) {
-        engine::Log::Error("[PlayerDataInfo] [Load] error: key:" + key + ", " + e.what());
-        // The fresh record that follows overwrites the key: keep what the player had, for support.
-        store.SetString(FreeAsideKey(store, key), text);
+        SetAside(key, e.what());
         return false;
     }
+}
+
+void PlayerDataInfo::SetAside(const std::string& key, std::string_view reason) {
+    engine::Log::Error("[PlayerDataInfo] [Load] error: key:" + key + ", " + std::string(reason));
+    engine::KeyValueStore& store = Store();
+    // The fresh record that follows overwrites the key: keep what the player had, for support.
+    if (store.HasKey(key)) store.SetString(FreeAsideKey(store, key), store.GetString(key));
 }
 
 bool PlayerDataInfo::Save() {

@@ -1,5 +1,5 @@
 #pragma once
-// Base of the four player records. A record is stored as one text under "PDI_" + its short class
+// Base of the player records. A record is stored as one text under "PDI_" + its short class
 // name, in SerializeUtil's scrambled form; the two fields here are bookkeeping and never stored.
 // PlayerData owns the loaded records for the whole run.
 
@@ -65,6 +65,9 @@ public:
     static std::string KeyAside(std::string_view key, std::string_view stamp) {
         return std::string(key) + ".bad." + std::string(stamp);
     }
+    // A stored text that reads but cannot be used (a value out of range): logged as an unreadable
+    // record is and kept under a KeyAside key; the caller then replaces the record.
+    static void SetAside(const std::string& key, std::string_view reason);
     // The kept-aside copies of a key in the store, oldest first (older builds kept one as key + ".bad").
     static std::vector<std::string> AsideKeys(const engine::KeyValueStore& store, std::string_view key);
 

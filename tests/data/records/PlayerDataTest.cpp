@@ -46,11 +46,13 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(PlayerDataTest, FirstLaunchMakesFourRepairedRecordsAndWritesThemAtOnce) {
-    for (const char* key : {"PDI_CountInfo", "PDI_DeviceInfo", "PDI_ResUpInfo", "PDI_SettingInfo"})
+TEST_F(PlayerDataTest, FirstLaunchMakesFiveRepairedRecordsAndWritesThemAtOnce) {
+    const char* keys[] = {"PDI_CountInfo", "PDI_DeviceInfo", "PDI_ResUpInfo", "PDI_SettingInfo",
+                          "PDI_LevelInfo"};
+    for (const char* key : keys)
         EXPECT_FALSE(store().HasKey(key));
     const DeviceInfo& device = PlayerData::deviceInfo();
-    for (const char* key : {"PDI_CountInfo", "PDI_DeviceInfo", "PDI_ResUpInfo", "PDI_SettingInfo"})
+    for (const char* key : keys)
         EXPECT_TRUE(store().HasKey(key)) << key;
     ASSERT_TRUE(device.udid);
     EXPECT_EQ(device.udid->size(), 36u);
@@ -60,6 +62,8 @@ TEST_F(PlayerDataTest, FirstLaunchMakesFourRepairedRecordsAndWritesThemAtOnce) {
     EXPECT_EQ(PlayerData::resUpInfo().cfg->version, 0);
     EXPECT_EQ(PlayerData::allInfos()[0], &PlayerData::countInfo());
     EXPECT_EQ(PlayerData::allInfos()[3], &PlayerData::settingInfo());
+    EXPECT_EQ(PlayerData::allInfos()[4], &PlayerData::levelInfo());
+    EXPECT_EQ(PlayerData::levelInfo().maxLevel, 0);
 
     // A second run reads the same identity back.
     std::string udid = *device.udid;
@@ -104,6 +108,22 @@ TEST_F(PlayerDataTest, UnreadableRecordIsReplacedAndItsTextKeptAside) {
     ASSERT_EQ(aside.size(), 2u);
     EXPECT_EQ(store().GetString(aside[0]), "not an object graph!");
     EXPECT_EQ(store().GetString(aside[1]), "second damage");
+}
+
+TEST_F(PlayerDataTest, TheLevelRecordIsReadKeptAsideAndSavedLikeTheOthers) {
+    store().SetString("PDI_LevelInfo", "damaged progress");
+    EXPECT_EQ(PlayerData::levelInfo().maxLevel, 0);
+    EXPECT_EQ(log.CountContaining("[PlayerDataInfo] [Load] error: key:PDI_LevelInfo, "), 1);
+    auto aside = PlayerDataInfo::AsideKeys(store(), "PDI_LevelInfo");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(store().GetString(aside[0]), "damaged progress");
+
+    PlayerData::levelInfo().maxLevel = 12;
+    PlayerData::levelInfo().curLevel = 13;
+    quorin::AppLoopEvent::OnApplicationQuit();
+    OpenStore();
+    EXPECT_EQ(PlayerData::levelInfo().maxLevel, 12);
+    EXPECT_EQ(PlayerData::levelInfo().curLevel, 13);
 }
 
 TEST_F(PlayerDataTest, CountInfoAutoSavesAfterFiveSecondsThenEveryMinute) {
