@@ -63,6 +63,7 @@ bool Execute(Node* node, Fn&& fn) {
     for (auto& ref : targets) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
+        Scene::MarkChanged();
         fn(*dynamic_cast<Handler*>(c));
     }
     targets.clear();

@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -145,6 +146,7 @@ PhysicsWorld& PhysicsWorld::Current() {
 // --- registration ---
 
 void PhysicsWorld::Register(Rigidbody2D& rb) {
+    _synced = false;
     if (rb._world) return;
     rb._world = this;
     rb._seq = _nextSeq++;
@@ -175,6 +177,7 @@ void PhysicsWorld::Register(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& rb) {
+    _synced = false;
     if (rb._world != this) return;
     for (Collider2D* c : _colliders)
         if (c->_attached == &rb) {
@@ -192,6 +195,7 @@ void PhysicsWorld::Unregister(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Register(Collider2D& c) {
+    _synced = false;
     if (c._world) return;
     c._world = this;
     c._seq = _nextSeq++;
@@ -202,6 +206,7 @@ void PhysicsWorld::Register(Collider2D& c) {
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {
+    _synced = false;
     if (c._world != this) return;
     DestroyFixtures(c);
     if (c._ownBody) _world.DestroyBody(c._ownBody);
@@ -212,6 +217,7 @@ void PhysicsWorld::Unregister(Collider2D& c) {
 }
 
 void PhysicsWorld::Register(HingeJoint2D& j) {
+    _synced = false;
     if (j._world) return;
     j._world = this;
     j._seq = _nextSeq++;
@@ -220,6 +226,7 @@ void PhysicsWorld::Register(HingeJoint2D& j) {
 }
 
 void PhysicsWorld::Unregister(HingeJoint2D& j) {
+    _synced = false;
     if (j._world != this) return;
     DestroyJoint(j);
     j._world = nullptr;
@@ -234,6 +241,11 @@ int PhysicsWorld::jointCount() const {
 }
 
 // --- synchronisation ---
+
+void PhysicsWorld::SyncForQuery() {
+    if (_synced && _syncStamp == Scene::changeStamp()) return;
+    Sync();
+}
 
 void PhysicsWorld::Sync() {
     for (Rigidbody2D* rb : _bodies)
@@ -250,6 +262,8 @@ void PhysicsWorld::Sync() {
             for (b2Fixture* f : c->_fixtures)
                 f->Refilter();
     }
+    _synced = true;
+    _syncStamp = Scene::changeStamp();
 }
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
@@ -497,6 +511,7 @@ void PhysicsWorld::Step(float seconds) {
     Sync();
     _world.Step(seconds, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     WriteBack();
+    Scene::MarkChanged();  // poses moved nodes
     DispatchTriggers();
 }
 
@@ -574,6 +589,7 @@ void Deliver(Collider2D& collider, const Ref<Collider2D>& other) {
             Component* comp = ref.get();
             Collider2D* o = other.get();
             if (!comp || !o || !comp->isActiveAndEnabled() || !o->isActiveAndEnabled()) continue;
+            Scene::MarkChanged();
             dynamic_cast<ITriggerHandler2D*>(comp)->OnTriggerEnter2D(o);
         }
     }
@@ -620,6 +636,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     set(a, b);
     set(b, a);
     _matrixChanged = true;
+    _synced = false;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -630,7 +647,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 // --- queries ---
 
 bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) {
-    Sync();
+    SyncForQuery();
     if (a._world != this || b._world != this || &a == &b) return false;
     for (b2Fixture* fa : a._fixtures) {
         if (!fa->GetBody()->IsEnabled()) return false;
@@ -648,7 +665,7 @@ bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) {
 
 std::vector<RaycastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction,
                                                    float distance, std::uint32_t layerMask) {
-    Sync();
+    SyncForQuery();
     std::vector<RaycastHit2D> hits;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || std::isnan(distance)) return hits;
     float len = direction.magnitude();
@@ -728,7 +745,7 @@ std::vector<RaycastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius,
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
-    Sync();
+    SyncForQuery();
     std::vector<Collider2D*> out;
     b2Vec2 p = ToMetres(point);
     b2AABB box;
