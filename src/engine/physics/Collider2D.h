@@ -7,7 +7,7 @@
 // attached body's node) get OnTriggerEnter2D once per pair that starts to overlap.
 //
 // Shape values (offset, sizes, points) are plain fields in canvas units of the node's local frame;
-// the world picks up changes before the next step or query.
+// the world picks up changes before the next step or query (see Physics2D::SyncTransforms).
 
 #include <cstdint>
 #include <string>

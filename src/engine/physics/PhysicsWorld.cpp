@@ -646,7 +646,20 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 // --- queries ---
 
+bool PhysicsWorld::SyncedStill(const Collider2D& c) const {
+    if (c._world != this) return true;
+    if (c.ShapeChanged() || c.isTrigger != c._appliedTrigger || c.node()->layer() != c._appliedLayer) return false;
+    if (const Rigidbody2D* rb = c._attached) {
+        if (rb->_settingsDirty || !SameMatrix(rb->node()->localToWorld(), rb->_syncedWorld)) return false;
+        return rb->node() == c.node() ||
+               SameMatrix(rb->_residual * ChainTo(c.node(), rb->node()), c._appliedToBody);
+    }
+    return !c._ownBody || SameMatrix(c.node()->localToWorld(), c._ownSyncedWorld);
+}
+
 bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) {
+    // The pair itself is checked as well: moving one of them by code is seen at once.
+    if (!SyncedStill(a) || !SyncedStill(b)) _synced = false;
     SyncForQuery();
     if (a._world != this || b._world != this || &a == &b) return false;
     for (b2Fixture* fa : a._fixtures) {

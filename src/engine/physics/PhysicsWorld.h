@@ -42,6 +42,8 @@ public:
     // Sync unless nothing in the scene can have changed since the last one (Scene::changeStamp):
     // the queries of one call (a tap's blocking test, one per pane) share a single sync.
     void SyncForQuery();
+    // The collider's shape, layer and pose (its body's, or its own static one) are as last synced.
+    bool SyncedStill(const Collider2D& c) const;
     void Step(float seconds);
 
     Vector2 gravity() const;
