@@ -71,6 +71,11 @@ public:
     template <class T>
     static constexpr unsigned HookMaskOf();
 
+    // Room for one class test the engine repeats on hot paths (the draw order asks each component
+    // whether it is a Graphic or a Canvas): 0 until the asker stores what it worked out once.
+    std::uint8_t cachedKind() const { return _cachedKind; }
+    void SetCachedKind(std::uint8_t kind) const { _cachedKind = kind; }
+
     // Components deleted so far in the process: a walk over raw pointers knows when to check liveness.
     static std::uint64_t deletedCount() { return _deleted; }
 
@@ -82,6 +87,7 @@ private:
     bool _awake = false;
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
+    mutable std::uint8_t _cachedKind = 0;
     static inline std::uint64_t _deleted = 0;
 };
 

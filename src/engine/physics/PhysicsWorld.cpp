@@ -85,6 +85,14 @@ std::pair<std::int64_t, std::int64_t> PairKey(const Collider2D& a, const Collide
     return x < y ? std::pair{x, y} : std::pair{y, x};
 }
 
+// The fixtures' boxes (kept by every sync and step, radii included) are apart by more than the
+// overlap test's tolerance: the shapes cannot meet, so the exact test is not needed.
+bool BoxesMayMeet(const b2AABB& a, const b2AABB& b) {
+    constexpr float MARGIN = 1e-3f;  // metres; far above b2TestOverlap's 10 * b2_epsilon
+    return b.lowerBound.x - a.upperBound.x <= MARGIN && b.lowerBound.y - a.upperBound.y <= MARGIN &&
+           a.lowerBound.x - b.upperBound.x <= MARGIN && a.lowerBound.y - b.upperBound.y <= MARGIN;
+}
+
 class FixtureCollector final : public b2QueryCallback {
 public:
     std::vector<b2Fixture*> found;
@@ -668,7 +676,8 @@ bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) {
             if (!fb->GetBody()->IsEnabled()) return false;
             for (int ia = 0; ia < fa->GetShape()->GetChildCount(); ++ia)
                 for (int ib = 0; ib < fb->GetShape()->GetChildCount(); ++ib)
-                    if (b2TestOverlap(fa->GetShape(), ia, fb->GetShape(), ib, fa->GetBody()->GetTransform(),
+                    if (BoxesMayMeet(fa->GetAABB(ia), fb->GetAABB(ib)) &&
+                        b2TestOverlap(fa->GetShape(), ia, fb->GetShape(), ib, fa->GetBody()->GetTransform(),
                                       fb->GetBody()->GetTransform()))
                         return true;
         }

@@ -37,16 +37,35 @@ DrawCache& Cache() {
     return cache;
 }
 
+enum Kind : std::uint8_t { UNKNOWN = 0, GRAPHIC, CANVAS, OTHER };
+
+Kind KindOf(const Component& c) {
+    if (c.cachedKind() == UNKNOWN) {
+        Kind k = dynamic_cast<const Graphic*>(&c)  ? GRAPHIC
+                 : dynamic_cast<const Canvas*>(&c) ? CANVAS
+                                                   : OTHER;
+        c.SetCachedKind(k);
+    }
+    return static_cast<Kind>(c.cachedKind());
+}
+
+// The node's first canvas not being destroyed, as Node::GetComponent<Canvas> finds it.
+const Canvas* CanvasOf(const Node& node) {
+    for (auto& c : node.components())
+        if (!c->isDestroying() && KindOf(*c) == CANVAS) return static_cast<const Canvas*>(c.get());
+    return nullptr;
+}
+
 // Graphics of one sorting canvas in sibling order; nested sorting canvases become batches of their own.
 void CollectBatch(const Node& node, const Canvas* batchCanvas, DrawCache& cache) {
     if (!node.activeInHierarchy()) return;
     for (auto& c : node.components()) {
         if (c->isDestroying() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get())) cache.graphics.push_back(g);
+        if (KindOf(*c) == GRAPHIC) cache.graphics.push_back(static_cast<const Graphic*>(c.get()));
     }
     for (int i = 0; i < node.childCount(); ++i) {
         const Node* child = node.GetChild(i);
-        const Canvas* cc = child->GetComponent<Canvas>();
+        const Canvas* cc = CanvasOf(*child);
         if (cc) cache.canvases.push_back({cc, cc->overrideSorting});
         if (cc && cc->enabled() && cc->isSortingRoot() && cc != batchCanvas) {
             cache.nested.push_back(child);
@@ -72,7 +91,7 @@ void Rebuild(const Scene& scene, DrawCache& cache) {
         const Node* n = cache.stack.back();
         cache.stack.pop_back();
         if (!n->activeInHierarchy()) continue;
-        const Canvas* canvas = n->GetComponent<Canvas>();
+        const Canvas* canvas = CanvasOf(*n);
         if (canvas) cache.canvases.push_back({canvas, canvas->overrideSorting});
         if (canvas && canvas->enabled()) {
             cache.nested.clear();
