@@ -8,8 +8,8 @@
 #include "engine/Node.h"
 
 #include <algorithm>
-#include <cassert>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <stdexcept>
 
@@ -336,10 +336,23 @@ Rect Node::RootParentRect() const {
 
 const Node::TransformCache& Node::Refresh() const {
     Rect p = _parent ? _parent->Refresh().rect : RootParentRect();
-    const float inputs[TransformCache::INPUTS] = {
-        p.x,          p.y,          p.width,     p.height,    anchorMin.x,        anchorMin.y,
-        anchorMax.x,  anchorMax.y,  pivot.x,     pivot.y,     sizeDelta.x,        sizeDelta.y,
-        anchoredPosition.x, anchoredPosition.y, localRotation, localScale.x, localScale.y};
+    const float inputs[TransformCache::INPUTS] = {p.x,
+                                                  p.y,
+                                                  p.width,
+                                                  p.height,
+                                                  anchorMin.x,
+                                                  anchorMin.y,
+                                                  anchorMax.x,
+                                                  anchorMax.y,
+                                                  pivot.x,
+                                                  pivot.y,
+                                                  sizeDelta.x,
+                                                  sizeDelta.y,
+                                                  anchoredPosition.x,
+                                                  anchoredPosition.y,
+                                                  localRotation,
+                                                  localScale.x,
+                                                  localScale.y};
     TransformCache& t = _transform;
     if (t.valid) {
         // Bit for bit, so a signed zero or a NaN counts as a change as well.

@@ -656,7 +656,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 bool PhysicsWorld::SyncedStill(const Collider2D& c) const {
     if (c._world != this) return true;
-    if (c.ShapeChanged() || c.isTrigger != c._appliedTrigger || c.node()->layer() != c._appliedLayer) return false;
+    if (c.ShapeChanged() || c.isTrigger != c._appliedTrigger || c.node()->layer() != c._appliedLayer)
+        return false;
     if (const Rigidbody2D* rb = c._attached) {
         if (rb->_settingsDirty || !SameMatrix(rb->node()->localToWorld(), rb->_syncedWorld)) return false;
         return rb->node() == c.node() ||

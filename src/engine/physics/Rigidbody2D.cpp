@@ -3,8 +3,8 @@
 #include <box2d/box2d.h>
 
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/PropertyArchive.h"
+#include "engine/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {

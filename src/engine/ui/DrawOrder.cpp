@@ -137,7 +137,8 @@ const std::vector<const Graphic*>& DrawOrderOf(const Scene& scene) {
     cache.sorted.clear();
     for (const Batch& b : cache.batches) {
         cache.sorted.push_back(b);
-        for (std::size_t j = cache.sorted.size() - 1; j > 0 && Before(cache.sorted[j], cache.sorted[j - 1]); --j)
+        for (std::size_t j = cache.sorted.size() - 1; j > 0 && Before(cache.sorted[j], cache.sorted[j - 1]);
+             --j)
             std::swap(cache.sorted[j], cache.sorted[j - 1]);
     }
     cache.order.clear();
