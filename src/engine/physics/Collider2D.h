@@ -77,6 +77,11 @@ private:
     int _attachVersion = -1;          // bodies version the attachment was found for
     std::uintptr_t _attachChain = 0;  // parent chain it was found for
     bool _failed = false;             // last build failed: no shapes until the fields change
+    // The shapes of the last good build and the frame they were built in: a collider that leaves
+    // and rejoins the world (a pooled pane) gets its fixtures back without building them again.
+    ColliderShapes _shapes;
+    Matrix2D _shapesToBody{0, 0, 0, 0, 0, 0};
+    bool _shapesValid = false;
     // Own static body's pose bookkeeping.
     Matrix2D _ownSyncedWorld{0, 0, 0, 0, 0, 0};
     Matrix2D _ownResidual;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/Log.h"
@@ -362,7 +363,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     }
 
     int layer = c.node()->layer();
-    bool rebuild = c._fixtureBody != body || c.ShapeChanged() || c.isTrigger != c._appliedTrigger ||
+    const bool shapeChanged = c.ShapeChanged();
+    bool rebuild = c._fixtureBody != body || shapeChanged || c.isTrigger != c._appliedTrigger ||
                    (!SameMatrix(toBody, c._appliedToBody) && !NearlySame(toBody, c._appliedToBody));
     if (!rebuild) {
         if (layer != c._appliedLayer) {
@@ -380,14 +382,22 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c._fixtureBody = body;
     if (rb) rb->_massDirty = true;
 
-    ColliderShapes shapes;
-    std::string error;
-    if (!c.BuildShapes(toBody, shapes, error)) {
-        c._failed = true;
-        Log::Error("[Physics2D] " + std::string(c.TypeName()) + " on '" + c.node()->GetPath() +
-                   "': " + error);
-        return;
+    // Same fields in the same frame give the same shapes: decomposing again would only allocate.
+    if (!c._shapesValid || shapeChanged || std::memcmp(&toBody, &c._shapesToBody, sizeof toBody) != 0) {
+        c._shapesValid = false;
+        c._shapes.circles.clear();
+        c._shapes.polygons.clear();
+        std::string error;
+        if (!c.BuildShapes(toBody, c._shapes, error)) {
+            c._failed = true;
+            Log::Error("[Physics2D] " + std::string(c.TypeName()) + " on '" + c.node()->GetPath() +
+                       "': " + error);
+            return;
+        }
+        c._shapesValid = true;
+        c._shapesToBody = toBody;
     }
+    const ColliderShapes& shapes = c._shapes;
     c._failed = false;
     b2FixtureDef def;
     def.density = c.isTrigger ? 0.0f : 1.0f;  // triggers add no mass
