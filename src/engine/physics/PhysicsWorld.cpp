@@ -385,8 +385,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     // Same fields in the same frame give the same shapes: decomposing again would only allocate.
     if (!c._shapesValid || shapeChanged || std::memcmp(&toBody, &c._shapesToBody, sizeof toBody) != 0) {
         c._shapesValid = false;
+        // Polygons are overwritten in place by the decomposition, keeping their buffers.
         c._shapes.circles.clear();
-        c._shapes.polygons.clear();
         std::string error;
         if (!c.BuildShapes(toBody, c._shapes, error)) {
             c._failed = true;
