@@ -87,13 +87,15 @@ void AudioManager::Init() {
 }
 
 AudioSourceCell* AudioManager::PopAudioCell(std::string_view audioName) {
-    std::string path = std::string(CELL_DIRECTORY) + "/" + std::string(audioName);
+    // Built in kept storage: a play makes no key string.
+    static thread_local std::string path;
+    path.assign(CELL_DIRECTORY).append("/").append(audioName);
     AudioSourceCell* cell = NodePool<>::Pop<AudioSourceCell>(CELL_TEMPLATE);
     engine::AudioClip* clip = LoadAudioClip(path);
     engine::Node* node = cell->node();
     if (engine::Node* root = Root()) node->SetParent(root, true);
     cell->SetClip(clip);
-    cell->SetClipName(std::move(path));
+    cell->SetClipName(path);
     cell->SendAction(&AudioManager::CanPlay, &AudioManager::OnRecordPlay, &AudioManager::OnRecyle);
     // Only Play() starts the sound: activation must not start it before the rules have spoken.
     engine::AudioSource* source = cell->audioSource.get();
