@@ -116,7 +116,8 @@ AudioClip* AudioClip::Load(std::string_view path) {
         return nullptr;
     }
     Mix_Chunk* chunk = nullptr;
-    if (AudioSystem::Get().mixer()) {
+    AudioSystem& audio = AudioSystem::Get();
+    if (audio.mixer()) {
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!chunk) {
             Log::Error("[Audio] malformed WAV " + std::string(path) + ": " + Mix_GetError());
@@ -124,7 +125,16 @@ AudioClip* AudioClip::Load(std::string_view path) {
         }
     }
     slot = std::make_unique<AudioClip>(std::string(path), info.frames, info.frequency, info.channels, chunk);
+    if (!chunk && audio.opening()) slot->_pendingWav = std::move(bytes);
     return slot.get();
+}
+
+void AudioClip::DecodePending() {
+    if (_pendingWav.empty() || _chunk) return;
+    std::string bytes = std::move(_pendingWav);
+    _pendingWav.clear();
+    _chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!_chunk) Log::Error("[Audio] malformed WAV " + _name + ": " + Mix_GetError());
 }
 
 void AudioClip::Unload(std::string_view path) {
