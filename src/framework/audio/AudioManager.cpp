@@ -24,7 +24,9 @@ struct ClipEntry {
 struct State {
     engine::Ref<engine::Node> audioCellRoot;
     std::map<std::string, ClipEntry, std::less<>> audioClipDic;
-    std::map<std::int64_t, engine::Ref<AudioSourceCell>> audioCellDic;
+    using CellDic = std::map<std::int64_t, engine::Ref<AudioSourceCell>>;
+    CellDic audioCellDic;
+    std::vector<CellDic::node_type> spareCellNodes;  // entries of finished players, reused by the next
     std::map<std::string, std::int64_t, std::less<>> singleOriDic;
     std::map<std::string, float, std::less<>> playRecordDic;  // scaled game time, s
     bool isMuteAudio = false;
@@ -61,7 +63,7 @@ AudioSourceCell* LiveSingle(std::string_view path) {
     auto cell = s.audioCellDic.find(reg->second);
     AudioSourceCell* live = cell == s.audioCellDic.end() ? nullptr : cell->second.get();
     if (live && !live->isDestroying() && !live->isRecycled) return live;
-    if (cell != s.audioCellDic.end()) s.audioCellDic.erase(cell);
+    if (cell != s.audioCellDic.end()) s.spareCellNodes.push_back(s.audioCellDic.extract(cell));
     s.singleOriDic.erase(reg);
     return nullptr;
 }
@@ -243,14 +245,26 @@ bool AudioManager::CanPlay(AudioSourceCell* cell) {
 
 void AudioManager::OnRecordPlay(AudioSourceCell* cell) {
     State& s = Get();
-    s.audioCellDic.try_emplace(cell->id(), cell);
+    // A play reuses a finished player's map entry: sounding allocates nothing once warm.
+    if (!s.audioCellDic.contains(cell->id())) {
+        if (s.spareCellNodes.empty()) {
+            s.audioCellDic.try_emplace(cell->id(), cell);
+        } else {
+            State::CellDic::node_type node = std::move(s.spareCellNodes.back());
+            s.spareCellNodes.pop_back();
+            node.key() = cell->id();
+            node.mapped() = cell;
+            s.audioCellDic.insert(std::move(node));
+        }
+    }
     if (cell->audioPlayType() == AudioPlayType::Single) s.singleOriDic[cell->clipName()] = cell->id();
     s.playRecordDic[cell->clipName()] = engine::Time::time();
 }
 
 void AudioManager::OnRecyle(AudioSourceCell* cell) {
     State& s = Get();
-    s.audioCellDic.erase(cell->id());
+    if (auto it = s.audioCellDic.find(cell->id()); it != s.audioCellDic.end())
+        s.spareCellNodes.push_back(s.audioCellDic.extract(it));
     if (cell->audioPlayType() != AudioPlayType::Single) return;
     // Only its own registration: another player's must survive this return.
     auto it = s.singleOriDic.find(cell->clipName());
