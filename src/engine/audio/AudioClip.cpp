@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "core/Log.h"
 #include "engine/Resources.h"
@@ -104,10 +104,14 @@ AudioClip* AudioClip::Load(std::string_view path) {
         Log::Error("[Audio] missing clip: " + std::string(path));
         return nullptr;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = std::move(ss).str();
+    // One read of the whole file into a buffer of its size (not a growing string stream).
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
+    std::string bytes;
+    if (in) {
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
     WavInfo info;
     std::string error;
     if (!in || !ParseWav(bytes, info, error)) {
