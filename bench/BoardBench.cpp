@@ -5,6 +5,8 @@
 //   BM_SteadyPlay: 200 taps after the pools are warm; counters give scene nodes created and heap
 //     allocations over them.
 //   BM_IdleFrames: 600 frames of a settled board; nodes created and allocations.
+//   BM_ChooseScrew: the bot's choice of screw on a board in play, as it runs once per step (the
+//     scene is marked changed first, as a frame would, so nothing from the last call is reused).
 // Run: build/release/bin/torqly_bench_board.
 
 #include <benchmark/benchmark.h>
@@ -202,6 +204,18 @@ void BM_IdleFrames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdleFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ChooseScrew(benchmark::State& state) {
+    Game game;
+    game.Play(40);
+    for (int i = 0; i < 180; ++i)
+        game.Frame();
+    for (auto _ : state) {
+        engine::Scene::MarkChanged();
+        benchmark::DoNotOptimize(torqly::TQAutoPlay::ChooseScrew());
+    }
+}
+BENCHMARK(BM_ChooseScrew)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

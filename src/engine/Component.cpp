@@ -2,14 +2,19 @@
 
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
+#include "engine/Scene.h"
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    ++_deleted;
+    Scene::HierarchyChanged();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    Scene::HierarchyChanged();
     if (_node) _node->RefreshComponent(this);
 }
 
@@ -22,6 +27,7 @@ void Component::Properties(PropertyArchive& archive) {
 }
 
 void Component::Load(const nlohmann::json& properties) {
+    Scene::HierarchyChanged();  // may set the enabled flag
     PropertyArchive archive = PropertyArchive::Reading(properties);
     Properties(archive);
 }

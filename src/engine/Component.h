@@ -6,7 +6,9 @@
 // Update), Update / FixedUpdate / LateUpdate each frame while enabled and active, OnDisable,
 // OnDestroy (at the end of the frame of Destroy, only for components that were awake).
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,6 +18,15 @@ namespace engine {
 
 class Node;
 class PropertyArchive;
+
+// Frame hooks a class overrides; the scene only walks components for the hooks they have.
+enum ComponentHook : unsigned {
+    HOOK_START = 1u << 0,
+    HOOK_UPDATE = 1u << 1,
+    HOOK_FIXED_UPDATE = 1u << 2,
+    HOOK_LATE_UPDATE = 1u << 3,
+    HOOK_ALL = HOOK_START | HOOK_UPDATE | HOOK_FIXED_UPDATE | HOOK_LATE_UPDATE,
+};
 
 class Component : public Object {
 public:
@@ -54,6 +65,20 @@ public:
     bool isAwake() const { return _awake; }
     bool isStarted() const { return _started; }
 
+    // The ComponentHook bits of the class; TORQLY_COMPONENT derives them from the class's
+    // overrides. The default claims every hook, which is always correct, only slower.
+    virtual unsigned HookMask() const { return HOOK_ALL; }
+    template <class T>
+    static constexpr unsigned HookMaskOf();
+
+    // Room for one class test the engine repeats on hot paths (the draw order asks each component
+    // whether it is a Graphic or a Canvas): 0 until the asker stores what it worked out once.
+    std::uint8_t cachedKind() const { return _cachedKind; }
+    void SetCachedKind(std::uint8_t kind) const { _cachedKind = kind; }
+
+    // Components deleted so far in the process: a walk over raw pointers knows when to check liveness.
+    static std::uint64_t deletedCount() { return _deleted; }
+
 private:
     friend class Node;
     friend class Scene;
@@ -62,6 +87,20 @@ private:
     bool _awake = false;
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
+    mutable std::uint8_t _cachedKind = 0;
+    static inline std::uint64_t _deleted = 0;
 };
+
+template <class T>
+constexpr unsigned Component::HookMaskOf() {
+    // A class that overrides a hook (or inherits an override) names it through its own type.
+    using Hook = void (Component::*)();
+    unsigned mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Start), Hook>) mask |= HOOK_START;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) mask |= HOOK_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) mask |= HOOK_FIXED_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) mask |= HOOK_LATE_UPDATE;
+    return mask;
+}
 
 }  // namespace engine

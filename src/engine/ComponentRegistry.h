@@ -20,6 +20,9 @@ public:                                                   \
     std::string_view TypeName() const override {          \
         return kTypeName;                                 \
     }                                                     \
+    unsigned HookMask() const override {                  \
+        return ::engine::Component::HookMaskOf<Class>();  \
+    }                                                     \
                                                           \
 private:
 

@@ -63,6 +63,7 @@ void Engine::RunHooks(FramePhase phase) {
         if (h.phase == phase) _snapshot.push_back(h.fn);
     for (std::size_t i = 0; i < _snapshot.size(); ++i) {
         try {
+            Scene::MarkChanged();
             (*_snapshot[i])();
         } catch (const std::exception& e) {
             Log::Exception(std::string("[Engine] a frame hook threw: ") + e.what());

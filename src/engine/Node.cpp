@@ -8,7 +8,9 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/Log.h"
@@ -19,6 +21,7 @@ namespace engine {
 Node::Node(std::string name_) : name(std::move(name_)) {}
 
 Node::~Node() {
+    Scene::HierarchyChanged();
     // Children and components go first, while this node still exists for their hooks' lookups.
     _components.clear();
     _children.clear();
@@ -42,6 +45,7 @@ std::unique_ptr<Node> Node::CreateDetached(std::string name) {
 void Node::Destroy(Object* object) {
     if (!object || object->isDestroying()) return;
     Scene* scene = nullptr;
+    Scene::HierarchyChanged();
     if (auto* node = dynamic_cast<Node*>(object)) {
         scene = node->_scene;
         node->MarkSubtreeDestroying();
@@ -71,6 +75,7 @@ void Node::DestroyImmediate(Object* object) {
 }
 
 void Node::MarkSubtreeDestroying() {
+    Scene::HierarchyChanged();
     MarkDestroying();
     for (auto& c : _components)
         c->MarkDestroying();
@@ -79,6 +84,7 @@ void Node::MarkSubtreeDestroying() {
 }
 
 void Node::RunDestroyHooks() {
+    Scene::HierarchyChanged();
     for (auto& child : _children)
         child->RunDestroyHooks();
     for (auto& c : _components) {
@@ -95,6 +101,7 @@ void Node::RunDestroyHooks() {
 void Node::DeleteComponentNow(Component* c) {
     auto it = std::find_if(_components.begin(), _components.end(), [c](auto& p) { return p.get() == c; });
     if (it == _components.end()) return;
+    Scene::HierarchyChanged();
     if (c->_enableCalled) {
         c->_enableCalled = false;
         c->OnDisable();
@@ -116,6 +123,7 @@ void Node::RefreshHierarchyActive(bool callHooks) {
     bool now = _active && parentActive && !isDestroying();
     bool was = _activeInHierarchy;
     _activeInHierarchy = now;
+    if (now != was) Scene::HierarchyChanged();
     if (now && !was) {
         // Parents wake before children, as a tree appears top-down.
         if (callHooks)
@@ -134,6 +142,7 @@ void Node::RefreshHierarchyActive(bool callHooks) {
 
 void Node::ActivateComponent(Component* c) {
     if (c->isDestroying()) return;
+    Scene::HierarchyChanged();
     if (!c->_awake) {
         c->_awake = true;
         c->Awake();
@@ -147,6 +156,7 @@ void Node::ActivateComponent(Component* c) {
 
 void Node::DeactivateComponent(Component* c) {
     if (c->_enableCalled) {
+        Scene::HierarchyChanged();
         c->_enableCalled = false;
         c->OnDisable();
     }
@@ -164,6 +174,7 @@ void Node::RefreshComponent(Component* c) {
 Component* Node::AddComponentOwned(std::unique_ptr<Component> component, bool bind) {
     Component* raw = component.get();
     raw->_node = this;
+    Scene::HierarchyChanged();
     _components.push_back(std::move(component));
     if (bind) raw->Bind();
     if (_activeInHierarchy) ActivateComponent(raw);
@@ -177,6 +188,7 @@ void Node::SetSceneRecursive(Scene* scene) {
 }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
+    Scene::HierarchyChanged();
     std::unique_ptr<Node> owned;
     if (_parent) {
         auto& siblings = _parent->_children;
@@ -204,6 +216,7 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
     Scene* scene = parent ? parent->_scene : (_scene ? _scene : Scene::Active());
     std::unique_ptr<Node> owned = DetachFromParent();
     if (!owned) return false;  // a detached tree is moved with Attach
+    Scene::HierarchyChanged();
     if (parent) {
         _parent = parent;
         parent->_children.push_back(std::move(owned));
@@ -226,6 +239,7 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
 Node* Node::Attach(std::unique_ptr<Node> detached, Node* parent, bool worldPositionStays) {
     Node* raw = detached.get();
     Vector2 worldPos = raw->position();
+    Scene::HierarchyChanged();
     if (parent) {
         raw->_parent = parent;
         parent->_children.push_back(std::move(detached));
@@ -262,6 +276,7 @@ void Node::SetSiblingIndex(int index) {
     int from = GetSiblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
     if (from == to) return;
+    Scene::HierarchyChanged();
     auto owned = std::move((*list)[static_cast<std::size_t>(from)]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));
@@ -313,20 +328,62 @@ void Node::BindTree() {
 
 // ---- rectangle transform ----
 
-Rect Node::parentRect() const {
-    if (_parent) return _parent->rect();
+Rect Node::RootParentRect() const {
     if (_scene) return _scene->screenRect();
     if (Scene* s = Scene::Active()) return s->screenRect();
     return {};
 }
 
+const Node::TransformCache& Node::Refresh() const {
+    Rect p = _parent ? _parent->Refresh().rect : RootParentRect();
+    const float inputs[TransformCache::INPUTS] = {p.x,
+                                                  p.y,
+                                                  p.width,
+                                                  p.height,
+                                                  anchorMin.x,
+                                                  anchorMin.y,
+                                                  anchorMax.x,
+                                                  anchorMax.y,
+                                                  pivot.x,
+                                                  pivot.y,
+                                                  sizeDelta.x,
+                                                  sizeDelta.y,
+                                                  anchoredPosition.x,
+                                                  anchoredPosition.y,
+                                                  localRotation,
+                                                  localScale.x,
+                                                  localScale.y};
+    TransformCache& t = _transform;
+    if (t.valid) {
+        // Bit for bit, so a signed zero or a NaN counts as a change as well.
+        std::uint32_t diff = 0;
+        for (int i = 0; i < TransformCache::INPUTS; ++i)
+            diff |= std::bit_cast<std::uint32_t>(inputs[i]) ^ t.inputs[i];
+        if (diff == 0) return t;
+    }
+    for (int i = 0; i < TransformCache::INPUTS; ++i)
+        t.inputs[i] = std::bit_cast<std::uint32_t>(inputs[i]);
+    t.valid = true;
+    Vector2 span = anchorMax - anchorMin;
+    Vector2 size = Vector2::Scale(span, p.size()) + sizeDelta;
+    t.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    Vector2 reference =
+        p.min() + Vector2::Scale(anchorMin, p.size()) + Vector2::Scale(Vector2::Scale(span, p.size()), pivot);
+    t.localPosition = reference + anchoredPosition;
+    t.local = Matrix2D::TRS(t.localPosition, localRotation, localScale);
+    return t;
+}
+
+Rect Node::parentRect() const {
+    return _parent ? _parent->Refresh().rect : RootParentRect();
+}
+
 Rect Node::rect() const {
-    Rect p = parentRect();
-    Vector2 size = Vector2::Scale(anchorMax - anchorMin, p.size()) + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return Refresh().rect;
 }
 
 void Node::SetSizeWithCurrentAnchors(bool horizontal, float size) {
+    Scene::MarkChanged();
     Rect p = parentRect();
     if (horizontal) {
         sizeDelta.x = size - (anchorMax.x - anchorMin.x) * p.width;
@@ -341,25 +398,23 @@ void Node::SetSize(Vector2 size) {
 }
 
 Vector2 Node::localPosition() const {
-    Rect p = parentRect();
-    Vector2 span = anchorMax - anchorMin;
-    Vector2 reference =
-        p.min() + Vector2::Scale(anchorMin, p.size()) + Vector2::Scale(Vector2::Scale(span, p.size()), pivot);
-    return reference + anchoredPosition;
+    return Refresh().localPosition;
 }
 
 void Node::SetLocalPosition(Vector2 position) {
+    Scene::MarkChanged();
     anchoredPosition += position - localPosition();
 }
 
 Matrix2D Node::localToParent() const {
-    return Matrix2D::TRS(localPosition(), localRotation, localScale);
+    return Refresh().local;
 }
 
 Matrix2D Node::localToWorld() const {
-    Matrix2D m = localToParent();
+    // Refresh brings every ancestor up to date; the product runs child-first as it always has.
+    Matrix2D m = Refresh().local;
     for (const Node* n = _parent; n; n = n->_parent)
-        m = n->localToParent() * m;
+        m = n->_transform.local * m;
     return m;
 }
 
@@ -376,6 +431,7 @@ float Node::rotation() const {
 }
 
 void Node::SetRotation(float worldDegrees) {
+    Scene::MarkChanged();
     localRotation = worldDegrees - (_parent ? _parent->rotation() : 0.0f);
 }
 

@@ -3,6 +3,7 @@
 // rectangle transform (canvas units, y up). The scene owns root nodes, a node owns its children
 // and its components. Changing structure during a walk is safe: destruction waits for frame end.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -173,6 +174,21 @@ private:
     void RunDestroyHooks();
     void DeleteComponentNow(Component* c);
 
+    // Rectangle, pivot position and local matrix, kept with the values they were computed from
+    // (the parent's rectangle and this node's fields, compared bit for bit): the fields are plain
+    // members, so a changed value is what marks the cache dirty. Same arithmetic as computing afresh.
+    struct TransformCache {
+        static constexpr int INPUTS = 17;
+        std::uint32_t inputs[INPUTS];
+        bool valid = false;
+        Rect rect;
+        Vector2 localPosition;
+        Matrix2D local;
+    };
+    // Brings this node's cache and its ancestors' up to date.
+    const TransformCache& Refresh() const;
+    Rect RootParentRect() const;
+
     bool _active = true;
     bool _activeInHierarchy = false;
     bool _isRoot = false;
@@ -181,6 +197,7 @@ private:
     Scene* _scene = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    mutable TransformCache _transform;
 };
 
 }  // namespace engine

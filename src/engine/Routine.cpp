@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -192,6 +193,7 @@ void Routine::RunFrame() {
             Free(e);
             continue;
         }
+        Scene::MarkChanged();
         Advance(e);
     }
 }

@@ -41,6 +41,7 @@ Node* Scene::Find(std::string_view path) const {
 }
 
 void Scene::AddRoot(std::unique_ptr<Node> node, int index) {
+    HierarchyChanged();
     node->_parent = nullptr;
     node->_isRoot = true;
     node->SetSceneRecursive(this);
@@ -54,6 +55,7 @@ void Scene::AddRoot(std::unique_ptr<Node> node, int index) {
 std::unique_ptr<Node> Scene::RemoveRoot(Node* node) {
     auto it = std::find_if(_roots.begin(), _roots.end(), [node](auto& p) { return p.get() == node; });
     if (it == _roots.end()) return nullptr;
+    HierarchyChanged();
     auto owned = std::move(*it);
     _roots.erase(it);
     return owned;
@@ -71,10 +73,28 @@ void Scene::QueueDestroy(Object* object) {
 
 void Scene::CollectActive(Node& node) {
     if (!node.activeInHierarchy()) return;
-    for (auto& c : node._components)
-        if (c->enabled() && c->isAwake() && !c->isDestroying()) _walk.emplace_back(c.get());
+    for (auto& c : node._components) {
+        if (!c->enabled() || !c->isAwake() || c->isDestroying()) continue;
+        unsigned hooks = c->HookMask();
+        // Start also marks the component started, which Update waits for: every new one is listed.
+        if (!c->_started) _starts.push_back({c.get(), c.get()});
+        if (hooks & HOOK_UPDATE) _updates.push_back({c.get(), c.get()});
+        if (hooks & HOOK_FIXED_UPDATE) _fixedUpdates.push_back({c.get(), c.get()});
+        if (hooks & HOOK_LATE_UPDATE) _lateUpdates.push_back({c.get(), c.get()});
+    }
     for (auto& child : node._children)
         CollectActive(*child);
+}
+
+void Scene::RefreshHookLists() {
+    if (_listsVersion == _hierarchyVersion) return;
+    _listsVersion = _hierarchyVersion;
+    _starts.clear();
+    _updates.clear();
+    _fixedUpdates.clear();
+    _lateUpdates.clear();
+    for (std::size_t i = 0; i < _roots.size(); ++i)
+        CollectActive(*_roots[i]);
 }
 
 namespace {
@@ -129,39 +149,62 @@ void Scene::Walk(const std::function<bool(Node&)>& fn) const {
         walker(*_roots[i]);
 }
 
+namespace {
+// Raw pointers while nothing was deleted since the walk began, the Ref's test after that.
+struct LiveEntries {
+    std::uint64_t deleted = Component::deletedCount();
+    template <class Entry>
+    Component* Get(Entry& e) const {
+        return Component::deletedCount() == deleted ? e.component : e.ref.get();
+    }
+};
+}  // namespace
+
 void Scene::RunUpdate() {
-    _walk.clear();
-    for (std::size_t i = 0; i < _roots.size(); ++i)
-        CollectActive(*_roots[i]);
+    RefreshHookLists();
+    LiveEntries live;
     // Start runs for every new component before any Update of this frame.
-    for (auto& ref : _walk) {
-        Component* c = ref.get();
+    bool pending = false;
+    for (std::size_t i = 0; i < _starts.size(); ++i) {
+        Component* c = live.Get(_starts[i]);
         if (c && !c->_started && c->isActiveAndEnabled()) {
             c->_started = true;
-            c->Start();
+            if (c->HookMask() & HOOK_START) {
+                MarkChanged();
+                c->Start();
+            }
         }
+        pending = pending || (c && !c->_started);
     }
-    for (auto& ref : _walk) {
-        Component* c = ref.get();
-        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+    // Started ones leave the list; one that could not start yet stays for the next phase.
+    if (!pending && _listsVersion == _hierarchyVersion) _starts.clear();
+    for (std::size_t i = 0; i < _updates.size(); ++i) {
+        Component* c = live.Get(_updates[i]);
+        if (c && c->_started && c->isActiveAndEnabled()) {
+            MarkChanged();
+            c->Update();
+        }
     }
 }
 
 void Scene::RunFixedUpdate() {
-    RunStarted(&Component::FixedUpdate);
+    RefreshHookLists();
+    RunStarted(_fixedUpdates, &Component::FixedUpdate);
 }
 
 void Scene::RunLateUpdate() {
-    RunStarted(&Component::LateUpdate);
+    RefreshHookLists();
+    RunStarted(_lateUpdates, &Component::LateUpdate);
 }
 
-void Scene::RunStarted(void (Component::*hook)()) {
-    _walk.clear();
-    for (std::size_t i = 0; i < _roots.size(); ++i)
-        CollectActive(*_roots[i]);
-    for (auto& ref : _walk) {
-        Component* c = ref.get();
-        if (c && c->_started && c->isActiveAndEnabled()) (c->*hook)();
+void Scene::RunStarted(std::vector<HookEntry>& list, void (Component::*hook)()) {
+    LiveEntries live;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = live.Get(list[i]);
+        if (c && c->_started && c->isActiveAndEnabled()) {
+            MarkChanged();
+            (c->*hook)();
+        }
     }
 }
 

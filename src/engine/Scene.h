@@ -2,6 +2,7 @@
 // The scene: owner of root nodes, walker of the life-cycle hooks, and the place where destruction
 // waits for the end of the frame. One scene is active at a time (Scene::Active()).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -63,6 +64,21 @@ public:
     // Walks the tree depth-first in sibling order (pre-order). Return false from fn to skip children.
     void Walk(const std::function<bool(Node&)>& fn) const;
 
+    // Bumped by every change to what the frame walks or draws: activation, enabling, adding,
+    // destroying or reordering nodes and components. Anything derived from the tree's shape (hook
+    // lists, the draw order) stays valid while it is unchanged.
+    static void HierarchyChanged() {
+        ++_hierarchyVersion;
+        ++_changeStamp;
+    }
+    static std::uint64_t hierarchyVersion() { return _hierarchyVersion; }
+    // Bumped as well before every callback of the frame (component hooks, frame hooks, routines,
+    // pointer and trigger handlers, tweens) and by the node setters: a query may reuse what it
+    // derived from the tree (the physics world's sync) while the stamp is unchanged. Code that
+    // writes transform fields directly and queries in the same call marks the change itself.
+    static void MarkChanged() { ++_changeStamp; }
+    static std::uint64_t changeStamp() { return _changeStamp; }
+
 private:
     friend class Node;
     // The finders walk the tree here, so this header needs no Node definition.
@@ -73,9 +89,15 @@ private:
     }
     Component* FindComponent(bool includeInactive, Match match) const;
     std::vector<Component*> FindComponents(bool includeInactive, Match match) const;
+    // A component of a hook list; the Ref is read only once a component was deleted during the walk.
+    struct HookEntry {
+        Component* component;
+        Ref<Component> ref;
+    };
     void CollectActive(Node& node);
-    // Runs one hook on every started, active and enabled component, in hierarchy order.
-    void RunStarted(void (Component::*hook)());
+    void RefreshHookLists();
+    // Runs one hook on every started, active and enabled component of the list, in hierarchy order.
+    void RunStarted(std::vector<HookEntry>& list, void (Component::*hook)());
     void AddRoot(std::unique_ptr<Node> node, int index = -1);
     std::unique_ptr<Node> RemoveRoot(Node* node);
     int RootIndex(const Node* node) const;
@@ -83,7 +105,12 @@ private:
 
     std::vector<std::unique_ptr<Node>> _roots;
     std::vector<std::weak_ptr<ObjectLife>> _pendingDestroy;  // nodes and components, in Destroy order
-    std::vector<Ref<Component>> _walk;  // reused each phase: no allocation in steady frames
+    // The active components of each hook in hierarchy order, as of _listsVersion. A phase walks the
+    // lists as they are at its start (its snapshot): rebuilding waits for the next phase.
+    std::vector<HookEntry> _starts, _updates, _fixedUpdates, _lateUpdates;
+    std::uint64_t _listsVersion = ~0ull;
+    static inline std::uint64_t _hierarchyVersion = 0;
+    static inline std::uint64_t _changeStamp = 0;
     Vector2 _canvasSize{720, 1280};
 };
 

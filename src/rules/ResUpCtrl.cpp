@@ -322,9 +322,9 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
     }
 
     void UseLocalBaseCfg() {
-        TQConfig::Clear();
         try {
-            TQConfig::LoadPackaged(root);
+            // Installed at start-up already, as a rule: not decoded a second time.
+            TQConfig::UsePackaged(root);
         } catch (const std::exception& e) {
             engine::Log::Error(TAG + std::string("the packaged catalogues cannot be loaded: ") + e.what());
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/Log.h"
@@ -15,6 +16,7 @@ namespace {
 struct Store {
     std::vector<TQ_FloorPtr> floors;
     std::vector<TQ_LevelPtr> levels;
+    std::optional<std::filesystem::path> packagedRoot;  // the set is LoadPackaged's of this root
 };
 
 Store& GetStore() {
@@ -31,6 +33,7 @@ void SortById(std::vector<Ptr>& list) {
 
 void TQConfig::Init(const TQConfigBean& cfg) {
     Store& store = GetStore();
+    store.packagedRoot.reset();
     if (cfg.floors) {
         for (const auto& f : *cfg.floors)
             store.floors.push_back(std::make_shared<const TQ_Floor>(f));
@@ -86,12 +89,20 @@ void TQConfig::Load(const std::vector<std::string_view>& floorTexts,
     Store& store = GetStore();
     store.floors = std::move(floors);
     store.levels = std::move(levels);
+    store.packagedRoot.reset();
 }
 
 void TQConfig::LoadPackaged(const std::filesystem::path& root) {
     std::string floorText = TQCatalogCodec::ReadResourceText(root, FLOORS_PATH);
     std::string levelText = TQCatalogCodec::ReadResourceText(root, LEVELS_PATH);
     Load({floorText}, {levelText});
+    GetStore().packagedRoot = root;
+}
+
+void TQConfig::UsePackaged(const std::filesystem::path& root) {
+    if (GetStore().packagedRoot == root) return;
+    Clear();
+    LoadPackaged(root);
 }
 
 std::int64_t TQConfig::ReadBaseVersion(const std::filesystem::path& root) {
@@ -135,6 +146,7 @@ TQ_LevelPtr TQConfig::GetLevel(std::int32_t levelId) {
 }
 
 void TQConfig::Clear() {
+    GetStore().packagedRoot.reset();
     GetStore().floors.clear();
     GetStore().levels.clear();
 }

@@ -61,6 +61,9 @@ public:
     // Load of the packaged floor and level catalogues under a resource root; CatalogError also when a
     // file is missing.
     static void LoadPackaged(const std::filesystem::path& root);
+    // The store holds the packaged catalogues of root: kept when LoadPackaged(root) filled it and
+    // nothing replaced them since, else cleared and loaded (the catalogues are decoded once).
+    static void UsePackaged(const std::filesystem::path& root);
     // The packaged base version ("Config/cfg_verion": one decimal 64-bit integer).
     static std::int64_t ReadBaseVersion(const std::filesystem::path& root);
 

@@ -168,7 +168,7 @@ TQ_ScrewItem* TQAutoPlay::ChooseScrew() {
     TQ_ScrewItem* best = nullptr;
     bool bestTaken = false;
     engine::Vector2 bestPos;
-    std::vector<engine::RaycastResult> hits;
+    static thread_local std::vector<engine::RaycastResult> hits;  // kept: a choice allocates nothing
     for (GameAreaFloor* f : area->floors) {
         for (TQ_GlassItem* pane : f->glasses) {
             for (TQ_ScrewItem* s : pane->screws) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
 
@@ -31,6 +34,29 @@ public:
     void Update() override { Calls().push_back(tag + ".Update"); }
     void OnDisable() override { Calls().push_back(tag + ".OnDisable"); }
     void OnDestroy() override { Calls().push_back(tag + ".OnDestroy"); }
+};
+
+// Runs a test's action from inside its Update, as frame code does.
+class Meddler : public engine::Component {
+    TORQLY_COMPONENT(Meddler)
+public:
+    std::function<void()> action;
+    void Update() override {
+        Calls().push_back("m.Update");
+        if (action) action();
+    }
+};
+
+class AwakeOnly : public engine::Component {
+    TORQLY_COMPONENT(AwakeOnly)
+public:
+    void Awake() override {}
+};
+
+class LateProbe : public Probe {
+    TORQLY_COMPONENT(LateProbe)
+public:
+    void LateUpdate() override {}
 };
 
 class NodeTest : public testsupport::EngineFixture {
@@ -169,6 +195,89 @@ TEST_F(NodeTest, RectTransformAnchorsPivotsAndCorners) {
     engine::Rect r = box->CalculateRelativeBounds(other);
     EXPECT_NEAR(r.x, -100, 1e-3);
     EXPECT_NEAR(r.width, 100, 1e-3);
+}
+
+TEST_F(NodeTest, HookListsKeepThePhaseSnapshot) {
+    using engine::HOOK_LATE_UPDATE, engine::HOOK_START, engine::HOOK_UPDATE;
+    EXPECT_EQ(Probe().HookMask(), HOOK_START | HOOK_UPDATE);
+    EXPECT_EQ(AwakeOnly().HookMask(), 0u);
+    EXPECT_EQ(LateProbe().HookMask(), HOOK_START | HOOK_UPDATE | HOOK_LATE_UPDATE)
+        << "inherited overrides count";
+
+    Node* root = Node::Create("root");
+    auto* m = root->AddComponent<Meddler>();
+    Probe* b = AddProbe(Node::Create("b", root), "b");
+    Probe* c = AddProbe(Node::Create("c", root), "c");
+    Frame();
+    Calls().clear();
+    Ref<Probe> rc = c;
+    bool once = true;
+    m->action = [&] {
+        if (!once) return;
+        once = false;
+        AddProbe(Node::Create("n", root), "n");  // made during the phase: first runs in the next one
+        b->SetEnabled(false);                    // later in this phase's list: no Update
+        Node::DestroyImmediate(c->node());       // deleted while listed: skipped
+    };
+    Frame();
+    EXPECT_EQ(Calls(),
+              (Calls_t{"m.Update", "n.Awake", "n.OnEnable", "b.OnDisable", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_FALSE(rc);
+
+    Calls().clear();
+    Frame();
+    EXPECT_EQ(Calls(), (Calls_t{"n.Start", "m.Update", "n.Update"}));
+    Calls().clear();
+    b->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Calls(), (Calls_t{"b.OnEnable", "m.Update", "b.Update", "n.Update"}));
+}
+
+// A warm cache gives exactly what a cold one computes, whichever input up the chain changed.
+TEST_F(NodeTest, CachedTransformsFollowEveryChangeUpTheChain) {
+    Node* root = Node::Create("root");
+    Node* mid = Node::Create("mid", root);
+    Node* leaf = Node::Create("leaf", mid);
+    mid->anchorMin = {0, 0};
+    mid->anchorMax = {1, 1};
+    mid->sizeDelta = {-40, -20};
+    leaf->anchorMin = leaf->anchorMax = {1, 0};
+    leaf->sizeDelta = {30, 10};
+    leaf->localRotation = 15;
+    const std::function<void()> changes[] = {
+        [&] {
+            root->anchoredPosition = {12.5f, -3};
+        },
+        [&] { root->localRotation = 33; },
+        [&] {
+            root->localScale = {-1, 2};
+        },
+        [&] {
+            root->sizeDelta = {100, 0};
+        },  // the stretched mid follows its parent's rectangle
+        [&] {
+            mid->pivot = {0, 1};
+        },
+        [&] {
+            mid->anchorMax = {0.5f, 1};
+        },
+        [&] { leaf->localRotation = -0.0f; },
+        [&] {
+            scene().SetCanvasSize({1080, 1920});
+        },  // the root's own parent rectangle
+        [&] { leaf->SetParent(root, false); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        (void)leaf->localToWorld();  // warms every cache of the chain
+        changes[i]();
+        Node* copy = engine::Resources::Instantiate(*root);
+        const Node* copyLeaf = copy->Find(leaf->GetPath().substr(std::string("root/").size()));
+        ASSERT_NE(copyLeaf, nullptr);
+        engine::Matrix2D warm = leaf->localToWorld(), cold = copyLeaf->localToWorld();
+        EXPECT_EQ(std::memcmp(&warm, &cold, sizeof warm), 0) << "change " << i;
+        EXPECT_EQ(leaf->rect().size(), copyLeaf->rect().size()) << "change " << i;
+        Node::DestroyImmediate(copy);
+    }
 }
 
 TEST_F(NodeTest, TimeFollowsFramesAndScale) {

@@ -155,6 +155,15 @@ TEST_F(TQConfigTest, LoadPackagedReadsResourceFilesAndVersion) {
     write("Config/cfg_verion", " 2024061001\n");
     TQConfig::LoadPackaged(dir.path());
     EXPECT_EQ(TQConfig::GetFloor(48)->id, 48);
+    // The catalogue check asks for the same set again: kept, not decoded anew; after another set
+    // took the store, it is decoded again.
+    TQ_FloorPtr installed = TQConfig::GetFloor(48);
+    TQConfig::UsePackaged(dir.path());
+    EXPECT_EQ(TQConfig::GetFloor(48), installed);
+    TQConfig::Init(TQConfigBean{std::vector<TQ_Floor>{*installed}, std::nullopt});
+    TQConfig::UsePackaged(dir.path());
+    EXPECT_NE(TQConfig::GetFloor(48), installed);
+    EXPECT_EQ(TQConfig::floors().size(), rulestest::DealableFloors().size());
     EXPECT_EQ(TQConfig::GetLevel(1)->floors.size(), 3u);
     EXPECT_TRUE(TQConfig::DealProblems().empty());
     EXPECT_EQ(TQConfig::ReadBaseVersion(dir.path()), 2024061001);

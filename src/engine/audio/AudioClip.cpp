@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "core/Log.h"
 #include "engine/Resources.h"
@@ -103,10 +103,14 @@ AudioClip* AudioClip::Load(std::string_view path) {
         Log::Error("[Audio] missing clip: " + std::string(path));
         return nullptr;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = std::move(ss).str();
+    // One read of the whole file into a buffer of its size (not a growing string stream).
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
+    std::string bytes;
+    if (in) {
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
     WavInfo info;
     std::string error;
     if (!in || !ParseWav(bytes, info, error)) {
@@ -115,7 +119,8 @@ AudioClip* AudioClip::Load(std::string_view path) {
         return nullptr;
     }
     Mix_Chunk* chunk = nullptr;
-    if (AudioSystem::Get().mixer()) {
+    AudioSystem& audio = AudioSystem::Get();
+    if (audio.mixer()) {
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!chunk) {
             Log::Error("[Audio] malformed WAV " + std::string(path) + ": " + Mix_GetError());
@@ -123,7 +128,16 @@ AudioClip* AudioClip::Load(std::string_view path) {
         }
     }
     slot = std::make_unique<AudioClip>(std::string(path), info.frames, info.frequency, info.channels, chunk);
+    if (!chunk && audio.opening()) slot->_pendingWav = std::move(bytes);
     return slot.get();
+}
+
+void AudioClip::DecodePending() {
+    if (_pendingWav.empty() || _chunk) return;
+    std::string bytes = std::move(_pendingWav);
+    _pendingWav.clear();
+    _chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!_chunk) Log::Error("[Audio] malformed WAV " + _name + ": " + Mix_GetError());
 }
 
 void AudioClip::Unload(std::string_view path) {

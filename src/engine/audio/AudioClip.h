@@ -36,6 +36,11 @@ public:
     AudioClip(std::string name, std::int64_t frames, int frequency, int channels, Mix_Chunk* chunk);
 
 private:
+    friend class AudioSystem;
+    // A clip loaded while the sound device was still opening keeps its file until the device is
+    // there; then AudioSystem decodes it.
+    void DecodePending();
+    std::string _pendingWav;
     std::string _name;
     std::int64_t _frames;
     int _frequency;

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/Log.h"
 #include "engine/Engine.h"
@@ -20,23 +21,39 @@ AudioSystem& AudioSystem::Get() {
 }
 
 bool AudioSystem::mixer() {
+    if (_backend == Backend::Opening) FinishOpening();
     if (_backend != Backend::Undecided) return _backend == Backend::Mixer;
     Engine* engine = Engine::Current();
     _backend = Backend::Silent;
     if (!engine || engine->headless()) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("[Audio] no sound device, playing silently: ") + SDL_GetError());
-        return false;
-    }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("[Audio] cannot open the sound device, playing silently: ") +
-                     Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    // A missing or slow sound card can take a tenth of a second to give up: not on a frame.
+    _backend = Backend::Opening;
+    _opening = std::async(std::launch::async, []() -> std::string {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return std::string("[Audio] no sound device, playing silently: ") + SDL_GetError();
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            std::string why =
+                std::string("[Audio] cannot open the sound device, playing silently: ") + Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return why;
+        }
+        return {};
+    });
+    return false;
+}
+
+void AudioSystem::FinishOpening() {
+    if (_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    std::string failure = _opening.get();
+    if (!failure.empty()) {
+        Log::Warning(failure);
+        _backend = Backend::Silent;
+        return;
     }
     _channelOwners.assign(static_cast<std::size_t>(Mix_AllocateChannels(32)), nullptr);
     _backend = Backend::Mixer;
-    return true;
+    for (auto& [key, clip] : clips)
+        if (clip) clip->DecodePending();
 }
 
 void AudioSystem::Register(AudioSource& source) {
@@ -60,6 +77,7 @@ void AudioSystem::EnsureHook() {
 }
 
 void AudioSystem::Tick() {
+    if (_backend == Backend::Opening) FinishOpening();
     double dt = Time::deltaTime();
     // A source may stop or leave while ticking: walk a copy, kept between frames so it allocates once.
     _tickSnapshot.assign(_sources.begin(), _sources.end());

@@ -2,6 +2,7 @@
 // Private to the audio module: the class-wide audio state (backend, clip cache, live sources and
 // listeners) and the per-frame step that advances every source on game time.
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,9 +22,11 @@ class AudioSystem {
 public:
     static AudioSystem& Get();
 
-    // Opens the sound device on first use unless the engine is headless or there is none; a
-    // failure leaves the silent backend (states and timings only).
+    // Starts opening the sound device on first use (on a thread of its own, so no frame waits for
+    // it) unless the engine is headless. Until it is open, and for good when it cannot be, sounds
+    // are silent (states and timings only); clips loaded meanwhile are decoded once it opens.
     bool mixer();
+    bool opening() const { return _backend == Backend::Opening; }
 
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
@@ -42,8 +45,11 @@ private:
     void EnsureHook();
     void Tick();
 
-    enum class Backend { Undecided, Silent, Mixer };
+    void FinishOpening();
+
+    enum class Backend { Undecided, Opening, Silent, Mixer };
     Backend _backend = Backend::Undecided;
+    std::future<std::string> _opening;  // the device's open: empty text, or why it failed
     std::vector<AudioSource*> _sources;
     std::vector<Ref<AudioSource>> _tickSnapshot;  // the sources of the running Tick
     std::vector<const AudioSource*> _channelOwners;

@@ -35,6 +35,7 @@ struct EventState {
     bool hasLastPosition = false;
     std::vector<Ref<Component>> targets;  // reused handler snapshot
     std::vector<Node*> oldChain;          // reused hover chain
+    std::vector<Ref<Node>> exitChain;     // reused while exit handlers run
 };
 
 EventState& State() {
@@ -63,6 +64,7 @@ bool Execute(Node* node, Fn&& fn) {
     for (auto& ref : targets) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
+        Scene::MarkChanged();
         fn(*dynamic_cast<Handler*>(c));
     }
     targets.clear();
@@ -82,11 +84,16 @@ void UpdateHover(Node* now, PointerEventData& data) {
     }
     s.hovered = now;
     data.pointerEnter = now;
-    // Collected first: exit handlers may reparent or destroy.
-    std::vector<Ref<Node>> chain(s.oldChain.begin(), s.oldChain.end());
+    // Collected first: exit handlers may reparent or destroy. Swapped out while they run, in case
+    // one moves the pointer again.
+    std::vector<Ref<Node>> chain;
+    chain.swap(s.exitChain);
+    chain.assign(s.oldChain.begin(), s.oldChain.end());
     for (auto& ref : chain)
         if (Node* n = ref.get())
             Execute<IPointerExitHandler>(n, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    chain.clear();
+    s.exitChain.swap(chain);
 }
 
 void Dispatch(const PointerInput& e) {
@@ -176,8 +183,8 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& ou
     out.clear();
     const Scene* scene = Scene::Active();
     if (!scene) return;
-    static thread_local std::vector<const Graphic*> order;
-    CollectDrawOrder(*scene, order);
+    // The draw order is kept between calls: a still tree is not walked again.
+    const std::vector<const Graphic*>& order = DrawOrderOf(*scene);
     Vector2 world = Camera::main().ScreenToWorldPoint(screenPoint);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const Graphic* g = *it;

@@ -7,7 +7,8 @@ namespace engine {
 
 bool BoxCollider2D::BuildShapes(const Matrix2D& toBody, ColliderShapes& out, std::string& error) const {
     Vector2 h = size / 2;
-    std::vector<Vector2> corners;
+    static thread_local std::vector<Vector2> corners;  // scratch: a rebuild allocates nothing
+    corners.clear();
     for (Vector2 c : {Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y}, Vector2{-h.x, h.y}})
         corners.push_back(toBody.MultiplyPoint(offset + c));
     return ConvexDecomposition::Decompose(corners, out.polygons, error);

@@ -7,7 +7,7 @@
 // attached body's node) get OnTriggerEnter2D once per pair that starts to overlap.
 //
 // Shape values (offset, sizes, points) are plain fields in canvas units of the node's local frame;
-// the world picks up changes before the next step or query.
+// the world picks up changes before the next step or query (see Physics2D::SyncTransforms).
 
 #include <cstdint>
 #include <string>
@@ -77,6 +77,11 @@ private:
     int _attachVersion = -1;          // bodies version the attachment was found for
     std::uintptr_t _attachChain = 0;  // parent chain it was found for
     bool _failed = false;             // last build failed: no shapes until the fields change
+    // The shapes of the last good build and the frame they were built in: a collider that leaves
+    // and rejoins the world (a pooled pane) gets its fixtures back without building them again.
+    ColliderShapes _shapes;
+    Matrix2D _shapesToBody{0, 0, 0, 0, 0, 0};
+    bool _shapesValid = false;
     // Own static body's pose bookkeeping.
     Matrix2D _ownSyncedWorld{0, 0, 0, 0, 0, 0};
     Matrix2D _ownResidual;

@@ -66,14 +66,25 @@ float ConvexDecomposition::SignedArea(const std::vector<Vector2>& polygon) {
 
 bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
                                     std::vector<std::vector<Vector2>>& pieces, std::string& error) {
-    pieces.clear();
+    // Scratch kept per thread, and `pieces` overwritten in place: a collider that is built again
+    // (a pooled pane rejoining the world) allocates nothing.
+    static thread_local std::vector<Vector2> pts, candidate;
+    static thread_local std::vector<int> ring, joined;
+    static thread_local std::vector<std::vector<int>> polys;
+    std::size_t used = 0;
+    auto emit = [&](const std::vector<Vector2>& piece) {
+        if (used == pieces.size()) pieces.emplace_back();
+        pieces[used++].assign(piece.begin(), piece.end());
+    };
+    auto fail = [&](const char* why) {
+        pieces.clear();
+        error = why;
+        return false;
+    };
     const float weld2 = WELD_DISTANCE * WELD_DISTANCE;
-    std::vector<Vector2> pts;
+    pts.clear();
     for (Vector2 p : outline) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            error = "outline has a non-finite point";
-            return false;
-        }
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return fail("outline has a non-finite point");
         if (pts.empty() || (p - pts.back()).sqrMagnitude() > weld2) pts.push_back(p);
     }
     while (pts.size() > 1 && (pts.front() - pts.back()).sqrMagnitude() <= weld2)
@@ -89,30 +100,26 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
             }
         }
     }
-    if (pts.size() < 3) {
-        error = "degenerate outline: fewer than 3 distinct points";
-        return false;
-    }
-    if (SelfIntersects(pts)) {
-        error = "outline edges cross each other";
-        return false;
-    }
+    if (pts.size() < 3) return fail("degenerate outline: fewer than 3 distinct points");
+    if (SelfIntersects(pts)) return fail("outline edges cross each other");
     float area = SignedArea(pts);
-    if (std::fabs(area) < MIN_AREA) {
-        error = "degenerate outline: zero area";
-        return false;
-    }
+    if (std::fabs(area) < MIN_AREA) return fail("degenerate outline: zero area");
     if (area < 0) std::reverse(pts.begin(), pts.end());
     if (IsConvex(pts) && static_cast<int>(pts.size()) <= MAX_VERTICES) {
-        pieces.push_back(std::move(pts));
+        emit(pts);
+        pieces.resize(used);
         return true;
     }
 
-    // Ear clipping over indices into pts.
-    std::vector<int> ring(pts.size());
+    // Ear clipping over indices into pts; polys[0, count) are the pieces so far.
+    ring.resize(pts.size());
     for (std::size_t i = 0; i < ring.size(); ++i)
         ring[i] = static_cast<int>(i);
-    std::vector<std::vector<int>> polys;
+    std::size_t count = 0;
+    auto next = [&]() -> std::vector<int>& {
+        if (count == polys.size()) polys.emplace_back();
+        return polys[count++];
+    };
     while (ring.size() > 3) {
         std::size_t m = ring.size();
         bool clipped = false;
@@ -128,28 +135,25 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
                 }
             }
             if (!empty) continue;
-            polys.push_back({a, b, c});
+            next().assign({a, b, c});
             ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
             clipped = true;
         }
-        if (!clipped) {
-            error = "outline cannot be split into convex pieces";
-            return false;
-        }
+        if (!clipped) return fail("outline cannot be split into convex pieces");
     }
-    polys.push_back(ring);
+    next().assign(ring.begin(), ring.end());
 
     // Merge neighbours across a shared edge while the result stays convex and small enough.
-    auto toPoints = [&](const std::vector<int>& poly) {
-        std::vector<Vector2> out;
+    auto toPoints = [&](const std::vector<int>& poly, std::vector<Vector2>& out) -> std::vector<Vector2>& {
+        out.clear();
         for (int k : poly)
             out.push_back(pts[k]);
         return out;
     };
     for (bool merged = true; merged;) {
         merged = false;
-        for (std::size_t i = 0; i < polys.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < polys.size() && !merged; ++j) {
+        for (std::size_t i = 0; i < count && !merged; ++i) {
+            for (std::size_t j = i + 1; j < count && !merged; ++j) {
                 const auto& p = polys[i];
                 const auto& q = polys[j];
                 if (p.size() + q.size() - 2 > static_cast<std::size_t>(MAX_VERTICES)) continue;
@@ -157,14 +161,18 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
                     int u = p[e], v = p[(e + 1) % p.size()];
                     for (std::size_t f = 0; f < q.size(); ++f) {
                         if (q[f] != v || q[(f + 1) % q.size()] != u) continue;
-                        std::vector<int> joined;
+                        joined.clear();
                         for (std::size_t k = 1; k <= p.size(); ++k)
                             joined.push_back(p[(e + k) % p.size()]);  // v ... u
                         for (std::size_t k = 2; k < q.size(); ++k)
                             joined.push_back(q[(f + k) % q.size()]);  // after u ... before v
-                        if (IsConvex(toPoints(joined))) {
-                            polys[i] = std::move(joined);
-                            polys.erase(polys.begin() + static_cast<std::ptrdiff_t>(j));
+                        if (IsConvex(toPoints(joined, candidate))) {
+                            polys[i].swap(joined);
+                            // The merged-away piece moves past the end, keeping its buffer.
+                            std::rotate(polys.begin() + static_cast<std::ptrdiff_t>(j),
+                                        polys.begin() + static_cast<std::ptrdiff_t>(j) + 1,
+                                        polys.begin() + static_cast<std::ptrdiff_t>(count));
+                            --count;
                             merged = true;
                         }
                         break;
@@ -173,14 +181,12 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
             }
         }
     }
-    for (const auto& poly : polys) {
-        auto piece = toPoints(poly);
-        if (SignedArea(piece) >= MIN_AREA) pieces.push_back(std::move(piece));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& piece = toPoints(polys[i], candidate);
+        if (SignedArea(piece) >= MIN_AREA) emit(piece);
     }
-    if (pieces.empty()) {
-        error = "degenerate outline: zero area";
-        return false;
-    }
+    pieces.resize(used);
+    if (pieces.empty()) return fail("degenerate outline: zero area");
     return true;
 }
 

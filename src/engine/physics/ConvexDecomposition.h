@@ -16,7 +16,8 @@ struct ConvexDecomposition {
     static constexpr int MAX_VERTICES = 8;
 
     // Convex pieces, counter-clockwise, each with 3..MAX_VERTICES vertices. False with a reason when
-    // the outline has fewer than three distinct points, no area, or crossing edges.
+    // the outline has fewer than three distinct points, no area, or crossing edges. `pieces` is
+    // overwritten in place, so its buffers serve again.
     static bool Decompose(const std::vector<Vector2>& outline, std::vector<std::vector<Vector2>>& pieces,
                           std::string& error);
     static float SignedArea(const std::vector<Vector2>& polygon);

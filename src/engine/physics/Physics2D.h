@@ -75,8 +75,11 @@ public:
     static Collider2D* OverlapPoint(Vector2 point, std::uint32_t layerMask = ALL_LAYERS);
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point, std::uint32_t layerMask = ALL_LAYERS);
 
-    // Pushes node transforms and component changes into the world (done before each step and
-    // before every query; call it only to inspect the world between steps).
+    // Pushes node transforms and component changes into the world. Done before each step and
+    // before a query, except that queries share one sync while the scene cannot have changed
+    // (no frame callback or node setter ran since; see Scene::changeStamp). IsTouching also checks
+    // its own pair. Code that writes transform or shape fields directly and then casts or
+    // overlaps in the same call syncs first with this.
     static void SyncTransforms();
     // One step of `seconds` outside the frame loop (benchmarks, tools): sync, step, write poses
     // back, deliver trigger enters.

@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -84,6 +86,14 @@ std::pair<std::int64_t, std::int64_t> PairKey(const Collider2D& a, const Collide
     return x < y ? std::pair{x, y} : std::pair{y, x};
 }
 
+// The fixtures' boxes (kept by every sync and step, radii included) are apart by more than the
+// overlap test's tolerance: the shapes cannot meet, so the exact test is not needed.
+bool BoxesMayMeet(const b2AABB& a, const b2AABB& b) {
+    constexpr float MARGIN = 1e-3f;  // metres; far above b2TestOverlap's 10 * b2_epsilon
+    return b.lowerBound.x - a.upperBound.x <= MARGIN && b.lowerBound.y - a.upperBound.y <= MARGIN &&
+           a.lowerBound.x - b.upperBound.x <= MARGIN && a.lowerBound.y - b.upperBound.y <= MARGIN;
+}
+
 class FixtureCollector final : public b2QueryCallback {
 public:
     std::vector<b2Fixture*> found;
@@ -145,6 +155,7 @@ PhysicsWorld& PhysicsWorld::Current() {
 // --- registration ---
 
 void PhysicsWorld::Register(Rigidbody2D& rb) {
+    _synced = false;
     if (rb._world) return;
     rb._world = this;
     rb._seq = _nextSeq++;
@@ -175,6 +186,7 @@ void PhysicsWorld::Register(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& rb) {
+    _synced = false;
     if (rb._world != this) return;
     for (Collider2D* c : _colliders)
         if (c->_attached == &rb) {
@@ -192,6 +204,7 @@ void PhysicsWorld::Unregister(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Register(Collider2D& c) {
+    _synced = false;
     if (c._world) return;
     c._world = this;
     c._seq = _nextSeq++;
@@ -202,6 +215,7 @@ void PhysicsWorld::Register(Collider2D& c) {
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {
+    _synced = false;
     if (c._world != this) return;
     DestroyFixtures(c);
     if (c._ownBody) _world.DestroyBody(c._ownBody);
@@ -212,6 +226,7 @@ void PhysicsWorld::Unregister(Collider2D& c) {
 }
 
 void PhysicsWorld::Register(HingeJoint2D& j) {
+    _synced = false;
     if (j._world) return;
     j._world = this;
     j._seq = _nextSeq++;
@@ -220,6 +235,7 @@ void PhysicsWorld::Register(HingeJoint2D& j) {
 }
 
 void PhysicsWorld::Unregister(HingeJoint2D& j) {
+    _synced = false;
     if (j._world != this) return;
     DestroyJoint(j);
     j._world = nullptr;
@@ -234,6 +250,11 @@ int PhysicsWorld::jointCount() const {
 }
 
 // --- synchronisation ---
+
+void PhysicsWorld::SyncForQuery() {
+    if (_synced && _syncStamp == Scene::changeStamp()) return;
+    Sync();
+}
 
 void PhysicsWorld::Sync() {
     for (Rigidbody2D* rb : _bodies)
@@ -250,6 +271,8 @@ void PhysicsWorld::Sync() {
             for (b2Fixture* f : c->_fixtures)
                 f->Refilter();
     }
+    _synced = true;
+    _syncStamp = Scene::changeStamp();
 }
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
@@ -340,7 +363,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     }
 
     int layer = c.node()->layer();
-    bool rebuild = c._fixtureBody != body || c.ShapeChanged() || c.isTrigger != c._appliedTrigger ||
+    const bool shapeChanged = c.ShapeChanged();
+    bool rebuild = c._fixtureBody != body || shapeChanged || c.isTrigger != c._appliedTrigger ||
                    (!SameMatrix(toBody, c._appliedToBody) && !NearlySame(toBody, c._appliedToBody));
     if (!rebuild) {
         if (layer != c._appliedLayer) {
@@ -358,14 +382,22 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c._fixtureBody = body;
     if (rb) rb->_massDirty = true;
 
-    ColliderShapes shapes;
-    std::string error;
-    if (!c.BuildShapes(toBody, shapes, error)) {
-        c._failed = true;
-        Log::Error("[Physics2D] " + std::string(c.TypeName()) + " on '" + c.node()->GetPath() +
-                   "': " + error);
-        return;
+    // Same fields in the same frame give the same shapes: decomposing again would only allocate.
+    if (!c._shapesValid || shapeChanged || std::memcmp(&toBody, &c._shapesToBody, sizeof toBody) != 0) {
+        c._shapesValid = false;
+        // Polygons are overwritten in place by the decomposition, keeping their buffers.
+        c._shapes.circles.clear();
+        std::string error;
+        if (!c.BuildShapes(toBody, c._shapes, error)) {
+            c._failed = true;
+            Log::Error("[Physics2D] " + std::string(c.TypeName()) + " on '" + c.node()->GetPath() +
+                       "': " + error);
+            return;
+        }
+        c._shapesValid = true;
+        c._shapesToBody = toBody;
     }
+    const ColliderShapes& shapes = c._shapes;
     c._failed = false;
     b2FixtureDef def;
     def.density = c.isTrigger ? 0.0f : 1.0f;  // triggers add no mass
@@ -497,6 +529,7 @@ void PhysicsWorld::Step(float seconds) {
     Sync();
     _world.Step(seconds, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     WriteBack();
+    Scene::MarkChanged();  // poses moved nodes
     DispatchTriggers();
 }
 
@@ -574,6 +607,7 @@ void Deliver(Collider2D& collider, const Ref<Collider2D>& other) {
             Component* comp = ref.get();
             Collider2D* o = other.get();
             if (!comp || !o || !comp->isActiveAndEnabled() || !o->isActiveAndEnabled()) continue;
+            Scene::MarkChanged();
             dynamic_cast<ITriggerHandler2D*>(comp)->OnTriggerEnter2D(o);
         }
     }
@@ -620,6 +654,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     set(a, b);
     set(b, a);
     _matrixChanged = true;
+    _synced = false;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -629,8 +664,22 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 // --- queries ---
 
+bool PhysicsWorld::SyncedStill(const Collider2D& c) const {
+    if (c._world != this) return true;
+    if (c.ShapeChanged() || c.isTrigger != c._appliedTrigger || c.node()->layer() != c._appliedLayer)
+        return false;
+    if (const Rigidbody2D* rb = c._attached) {
+        if (rb->_settingsDirty || !SameMatrix(rb->node()->localToWorld(), rb->_syncedWorld)) return false;
+        return rb->node() == c.node() ||
+               SameMatrix(rb->_residual * ChainTo(c.node(), rb->node()), c._appliedToBody);
+    }
+    return !c._ownBody || SameMatrix(c.node()->localToWorld(), c._ownSyncedWorld);
+}
+
 bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) {
-    Sync();
+    // The pair itself is checked as well: moving one of them by code is seen at once.
+    if (!SyncedStill(a) || !SyncedStill(b)) _synced = false;
+    SyncForQuery();
     if (a._world != this || b._world != this || &a == &b) return false;
     for (b2Fixture* fa : a._fixtures) {
         if (!fa->GetBody()->IsEnabled()) return false;
@@ -638,7 +687,8 @@ bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) {
             if (!fb->GetBody()->IsEnabled()) return false;
             for (int ia = 0; ia < fa->GetShape()->GetChildCount(); ++ia)
                 for (int ib = 0; ib < fb->GetShape()->GetChildCount(); ++ib)
-                    if (b2TestOverlap(fa->GetShape(), ia, fb->GetShape(), ib, fa->GetBody()->GetTransform(),
+                    if (BoxesMayMeet(fa->GetAABB(ia), fb->GetAABB(ib)) &&
+                        b2TestOverlap(fa->GetShape(), ia, fb->GetShape(), ib, fa->GetBody()->GetTransform(),
                                       fb->GetBody()->GetTransform()))
                         return true;
         }
@@ -648,7 +698,7 @@ bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) {
 
 std::vector<RaycastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction,
                                                    float distance, std::uint32_t layerMask) {
-    Sync();
+    SyncForQuery();
     std::vector<RaycastHit2D> hits;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || std::isnan(distance)) return hits;
     float len = direction.magnitude();
@@ -728,7 +778,7 @@ std::vector<RaycastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius,
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
-    Sync();
+    SyncForQuery();
     std::vector<Collider2D*> out;
     b2Vec2 p = ToMetres(point);
     b2AABB box;

@@ -39,6 +39,11 @@ public:
     void Unregister(HingeJoint2D& joint);
 
     void Sync();
+    // Sync unless nothing in the scene can have changed since the last one (Scene::changeStamp):
+    // the queries of one call (a tap's blocking test, one per pane) share a single sync.
+    void SyncForQuery();
+    // The collider's shape, layer and pose (its body's, or its own static one) are as last synced.
+    bool SyncedStill(const Collider2D& c) const;
     void Step(float seconds);
 
     Vector2 gravity() const;
@@ -93,6 +98,8 @@ private:
     int _bodiesVersion = 0;                   // changes whenever a body joins or leaves
     std::array<std::uint32_t, 32> _ignore{};  // bit b of _ignore[a]: layers a and b do not meet
     bool _matrixChanged = false;
+    bool _synced = false;  // the world matches the scene as of _syncStamp
+    std::uint64_t _syncStamp = 0;
     struct TouchingPair {
         std::pair<std::int64_t, std::int64_t> key;
         int contacts = 0;

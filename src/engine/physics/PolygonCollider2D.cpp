@@ -6,8 +6,8 @@
 namespace engine {
 
 bool PolygonCollider2D::BuildShapes(const Matrix2D& toBody, ColliderShapes& out, std::string& error) const {
-    std::vector<Vector2> outline;
-    outline.reserve(points.size());
+    static thread_local std::vector<Vector2> outline;  // scratch: a rebuild allocates nothing
+    outline.clear();
     for (Vector2 p : points)
         outline.push_back(toBody.MultiplyPoint(offset + p));
     return ConvexDecomposition::Decompose(outline, out.polygons, error);

@@ -4,6 +4,7 @@
 
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
+#include "engine/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     _bodyType = type;
     _settingsDirty = true;
+    Scene::MarkChanged();
 }
 
 void Rigidbody2D::SetSimulated(bool simulated) {
@@ -35,26 +37,31 @@ void Rigidbody2D::SetSimulated(bool simulated) {
     // Applied at once: queries and contacts drop a body the moment it stops being simulated.
     if (_body && _body->IsEnabled() != simulated) _body->SetEnabled(simulated);
     _settingsDirty = true;
+    Scene::MarkChanged();
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
     _gravityScale = scale;
     _settingsDirty = true;
+    Scene::MarkChanged();
 }
 
 void Rigidbody2D::SetMass(float kilograms) {
     _mass = kilograms > 0 ? kilograms : 1e-4f;
     _massDirty = true;
+    Scene::MarkChanged();
 }
 
 void Rigidbody2D::SetDrag(float drag) {
     _drag = drag < 0 ? 0 : drag;
     _settingsDirty = true;
+    Scene::MarkChanged();
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
     _angularDrag = drag < 0 ? 0 : drag;
     _settingsDirty = true;
+    Scene::MarkChanged();
 }
 
 Vector2 Rigidbody2D::velocity() const {

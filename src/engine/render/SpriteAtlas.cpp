@@ -92,7 +92,8 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
         Log::Error("[SpriteAtlas] bad page name in " + name + ": " + image);
         return nullptr;
     }
-    auto page = Bitmap::LoadFile(imageFile);
+    // Only the page's size now: its pixels are decoded when something first draws from it.
+    auto page = Bitmap::LoadFileLazily(imageFile);
     if (!page) {
         Log::Error("[SpriteAtlas] cannot read the page of " + name + " (" + imageFile.filename().string() +
                    "): " + SDL_GetError());

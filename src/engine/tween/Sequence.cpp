@@ -22,10 +22,13 @@ void Sequence::CheckOpen(const char* what) const {
 
 bool Sequence::CanAdd(const Tween* tween, const char* what) {
     CheckOpen(what);
-    std::string where = std::string("Sequence::") + what + ": ";
-    if (!tween) throw std::invalid_argument(where + "the tween is null");
+    // The message is only put together for a refusal: adding allocates nothing.
+    auto refuse = [what](const char* why) {
+        throw std::invalid_argument(std::string("Sequence::") + what + ": " + why);
+    };
+    if (!tween) refuse("the tween is null");
     if (tween == this || tween->_state.parent || tween->_state.started || !tween->_state.active)
-        throw std::invalid_argument(where + "the tween is already nested, started or dead");
+        refuse("the tween is already nested, started or dead");
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweener.h"
@@ -99,6 +100,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             continue;
         }
         if (!t->_state.playing) continue;
+        Scene::MarkChanged();
         t->Advance(t->_state.ignoreTimeScale ? unscaledDeltaTime : deltaTime);
     }
     _updating = false;

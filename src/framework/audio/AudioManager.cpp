@@ -24,7 +24,9 @@ struct ClipEntry {
 struct State {
     engine::Ref<engine::Node> audioCellRoot;
     std::map<std::string, ClipEntry, std::less<>> audioClipDic;
-    std::map<std::int64_t, engine::Ref<AudioSourceCell>> audioCellDic;
+    using CellDic = std::map<std::int64_t, engine::Ref<AudioSourceCell>>;
+    CellDic audioCellDic;
+    std::vector<CellDic::node_type> spareCellNodes;  // entries of finished players, reused by the next
     std::map<std::string, std::int64_t, std::less<>> singleOriDic;
     std::map<std::string, float, std::less<>> playRecordDic;  // scaled game time, s
     bool isMuteAudio = false;
@@ -61,7 +63,7 @@ AudioSourceCell* LiveSingle(std::string_view path) {
     auto cell = s.audioCellDic.find(reg->second);
     AudioSourceCell* live = cell == s.audioCellDic.end() ? nullptr : cell->second.get();
     if (live && !live->isDestroying() && !live->isRecycled) return live;
-    if (cell != s.audioCellDic.end()) s.audioCellDic.erase(cell);
+    if (cell != s.audioCellDic.end()) s.spareCellNodes.push_back(s.audioCellDic.extract(cell));
     s.singleOriDic.erase(reg);
     return nullptr;
 }
@@ -87,13 +89,15 @@ void AudioManager::Init() {
 }
 
 AudioSourceCell* AudioManager::PopAudioCell(std::string_view audioName) {
-    std::string path = std::string(CELL_DIRECTORY) + "/" + std::string(audioName);
+    // Built in kept storage: a play makes no key string.
+    static thread_local std::string path;
+    path.assign(CELL_DIRECTORY).append("/").append(audioName);
     AudioSourceCell* cell = NodePool<>::Pop<AudioSourceCell>(CELL_TEMPLATE);
     engine::AudioClip* clip = LoadAudioClip(path);
     engine::Node* node = cell->node();
     if (engine::Node* root = Root()) node->SetParent(root, true);
     cell->SetClip(clip);
-    cell->SetClipName(std::move(path));
+    cell->SetClipName(path);
     cell->SendAction(&AudioManager::CanPlay, &AudioManager::OnRecordPlay, &AudioManager::OnRecyle);
     // Only Play() starts the sound: activation must not start it before the rules have spoken.
     engine::AudioSource* source = cell->audioSource.get();
@@ -241,14 +245,26 @@ bool AudioManager::CanPlay(AudioSourceCell* cell) {
 
 void AudioManager::OnRecordPlay(AudioSourceCell* cell) {
     State& s = Get();
-    s.audioCellDic.try_emplace(cell->id(), cell);
+    // A play reuses a finished player's map entry: sounding allocates nothing once warm.
+    if (!s.audioCellDic.contains(cell->id())) {
+        if (s.spareCellNodes.empty()) {
+            s.audioCellDic.try_emplace(cell->id(), cell);
+        } else {
+            State::CellDic::node_type node = std::move(s.spareCellNodes.back());
+            s.spareCellNodes.pop_back();
+            node.key() = cell->id();
+            node.mapped() = cell;
+            s.audioCellDic.insert(std::move(node));
+        }
+    }
     if (cell->audioPlayType() == AudioPlayType::Single) s.singleOriDic[cell->clipName()] = cell->id();
     s.playRecordDic[cell->clipName()] = engine::Time::time();
 }
 
 void AudioManager::OnRecyle(AudioSourceCell* cell) {
     State& s = Get();
-    s.audioCellDic.erase(cell->id());
+    if (auto it = s.audioCellDic.find(cell->id()); it != s.audioCellDic.end())
+        s.spareCellNodes.push_back(s.audioCellDic.extract(it));
     if (cell->audioPlayType() != AudioPlayType::Single) return;
     // Only its own registration: another player's must survive this return.
     auto it = s.singleOriDic.find(cell->clipName());

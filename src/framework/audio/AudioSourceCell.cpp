@@ -30,8 +30,9 @@ std::int64_t AudioSourceCell::id() {
     return *_id;
 }
 
-std::string AudioSourceCell::stopTimerKey() {
-    return "[AudioSourceCell]" + std::to_string(id());
+const std::string& AudioSourceCell::stopTimerKey() {
+    if (_stopTimerKey.empty()) _stopTimerKey = "[AudioSourceCell]" + std::to_string(id());
+    return _stopTimerKey;
 }
 
 AudioSourceCell* AudioSourceCell::SetLoop(int loop) {
@@ -72,8 +73,8 @@ AudioSourceCell* AudioSourceCell::SetClip(engine::AudioClip* clip) {
     return this;
 }
 
-void AudioSourceCell::SetClipName(std::string clipName) {
-    _clipName = std::move(clipName);
+void AudioSourceCell::SetClipName(std::string_view clipName) {
+    _clipName.assign(clipName);  // a pooled player keeps its buffer
     _isBGM = _clipName.find("BGM") != std::string::npos || _clipName.find("bgm") != std::string::npos;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
@@ -52,7 +53,7 @@ public:
     AudioSourceCell* SetAudioPlayType(AudioPlayType audioPlayType);
     AudioSourceCell* SetClip(engine::AudioClip* clip);
     // Music is any name containing "BGM" or "bgm" (exactly these capitalisations).
-    void SetClipName(std::string clipName);
+    void SetClipName(std::string_view clipName);
     AudioSourceCell* SendAction(CanPlayRule canPlay, CellRule onRecordPlay, CellRule onRecyle);
 
     // Starts the sound, or returns the player at once when the manager refuses the play.
@@ -74,7 +75,7 @@ public:
     // Counts the uses that have ended; a stop timer acts only on the use that started it.
     std::uint32_t generation() const { return _generation; }
     // The key of this player's stop timer while one runs.
-    std::string stopTimerKey();
+    const std::string& stopTimerKey();
 
     void Bind() override;
     void OnRecycle() override;
@@ -89,6 +90,7 @@ private:
     float _interval = 0;
     AudioPlayType _audioPlayType = AudioPlayType::Normal;
     std::string _clipName;
+    std::string _stopTimerKey;  // made once: a play builds no key
     std::optional<std::int64_t> _id;
     int _loop = 1;
     float _duration = 0;  // seconds

@@ -94,8 +94,10 @@ struct DesktopAdSdk::Impl {
     // Caller holds the lock.
     void Post(double delay, std::function<void()> run) {
         tasks.push(Task{now + std::max(0.0, delay), nextSeq++, std::move(run)});
-        workCv.notify_all();
+        // Outside a tick the worker has nothing to do yet; the next Tick with a due task wakes it.
+        if (ticking) workCv.notify_all();
     }
+    bool Due() const { return !tasks.empty() && tasks.top().due <= now; }
     float Draw() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); }
     std::vector<MedAdEvents> Subscribers(AdKind kind) {
         std::lock_guard g(lock);
@@ -175,9 +177,11 @@ void DesktopAdSdk::Tick(double now) {
         }
         if (s.shown->card) s.shown->card->Show(static_cast<float>(std::max(0.0, left)));
     }
+    // Most frames have nothing due: the worker is left asleep.
+    if (!s.Due()) return;
     s.ticking = true;
     s.workCv.notify_all();
-    s.doneCv.wait(lk, [&] { return !s.busy && (s.tasks.empty() || s.tasks.top().due > s.now); });
+    s.doneCv.wait(lk, [&] { return !s.busy && !s.Due(); });
     s.ticking = false;
 }
 

@@ -220,6 +220,23 @@ TEST_F(Physics2DTest, TouchingFollowsThePaneOverAScrew) {
     EXPECT_FALSE(Physics2D::IsTouching(*Col(screw), *Col(pane)));
 }
 
+// Queries of one call share a sync; a move through a node setter, or a field write followed by
+// SyncTransforms, is seen by the very next one.
+TEST_F(Physics2DTest, QueriesShareASyncYetSeeMovesMadeThroughTheEngine) {
+    Node* pane = Pane("Pane", {0, 0});
+    Body(pane)->SetGravityScale(0);
+    Frame();
+    auto hitsAtOrigin = [] { return Physics2D::CircleCastAll({0, 0}, 5, {0, 0}, 0).size(); };
+    EXPECT_EQ(hitsAtOrigin(), 1u);
+    pane->SetPosition({500, 0});
+    EXPECT_EQ(hitsAtOrigin(), 0u);
+    pane->anchoredPosition = {0, 0};
+    Physics2D::SyncTransforms();
+    EXPECT_EQ(hitsAtOrigin(), 1u);
+    Body(pane)->SetSimulated(false);
+    EXPECT_EQ(hitsAtOrigin(), 0u);
+}
+
 TEST_F(Physics2DTest, OverlapCircleReturnsEveryColliderUnderThePoint) {
     Physics2D::SetupStackedLayers(BoardLayers());
     Node* paneA = Pane("A", {0, 0});

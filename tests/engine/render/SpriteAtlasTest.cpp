@@ -51,6 +51,7 @@ TEST_F(SpriteAtlasTest, LoadsFramesBordersAndPivotsOnceAndKeepsSpritesAfterUnloa
     EXPECT_TRUE(SpriteAtlas::Unload("SpriteAtlas/Game"));
     EXPECT_FALSE(SpriteAtlas::IsLoaded("SpriteAtlas/Game"));
     EXPECT_FALSE(SpriteAtlas::Unload("SpriteAtlas/Game"));
+    EXPECT_FALSE(a->bitmap->decoded()) << "nothing drew from the page yet";
     atlas.reset();
     // A sprite taken earlier still draws: it keeps its page.
     Node* canvas = MakeCanvas("Canvas");
@@ -81,6 +82,21 @@ TEST_F(SpriteAtlasTest, MissingOrBrokenAtlasesGiveNothingAndOneErrorNamingThePat
     log.Clear();
     ASSERT_TRUE(SpriteAtlas::Load("SpriteAtlas/Named"));  // a page named by the table
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(SpriteAtlasTest, APageThatFailsToDecodeLateDrawsTransparentWithOneError) {
+    WritePage("Late.png");
+    Write("Late.json", R"({"frames": {"a": {"x": 0, "y": 0, "w": 8, "h": 8}}})");
+    auto atlas = SpriteAtlas::Load("SpriteAtlas/Late");
+    ASSERT_TRUE(atlas);
+    // The header was read at load; the rest of the file breaks before anything draws.
+    std::filesystem::resize_file(root.path() / "SpriteAtlas" / "Late.png", 40);
+    Node* canvas = MakeCanvas("Canvas");
+    MakeImage(canvas, {0, 0}, {40, 40}, WHITE)->SetSprite(atlas->GetSprite("a"));
+    Frame();
+    EXPECT_EQ(log.CountContaining("[Render] cannot decode"), 1);
+    EXPECT_TRUE(Near(At({0, 0}), BLACK));
+    EXPECT_EQ(atlas->page()->width(), 16);
 }
 
 TEST_F(SpriteAtlasTest, ImagesWithAMissingSpriteLogOnceAndDrawTheirColour) {
