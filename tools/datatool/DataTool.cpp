@@ -52,7 +52,8 @@ constexpr const char* USAGE =
     "DIR defaults to the game's data folder; it must hold the game's store (it is never created, and a\n"
     "corrupt store is reported, not repaired), and the game must not be running on it.\n"
     "Exit codes: 0 success; 1 a record does not decode, a file is refused, or standard output cannot be\n"
-    "written; 2 bad usage; 3 the data folder cannot be opened (missing, no store, corrupt, in use).\n";
+    "written; 2 bad usage; 3 the data folder cannot be opened (missing, no store, an empty or foreign\n"
+    "file, corrupt, in use).\n";
 
 // A record is a few hundred bytes; a remote-config manifest with its file lists a few kilobytes.
 constexpr std::size_t MAX_IMPORT_BYTES = std::size_t{1} << 20;
