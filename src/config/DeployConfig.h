@@ -4,8 +4,11 @@
 // variable TORQLY_DEPLOY, else the compiled-in defaults; TORQLY_<NAME> in the environment then
 // overrides one ID value (for secrets kept out of files).
 //
-// A file that cannot be read or parsed, a member of the wrong type and an unknown member are
-// refused with an error that names the member, never its value; nothing is applied then.
+// Only a regular file of at most 1 MiB is read. A file that cannot be read or parsed (any parser
+// error, a number out of range included), a member of the wrong type, an unknown member, a
+// desktopAds number out of its range and a plain http:// address for PA_URL_ or VELMO_ANA_URL_ to
+// a host other than this machine's loopback (they carry the key and signed forms) are refused
+// with an error that names the member, never its value; nothing is applied then.
 // Class-wide; main thread, at start-up.
 
 #include <cstdint>
@@ -19,12 +22,12 @@ namespace torqly {
 
 // The desktop ad SDK's behaviour. Defaults make ads available a second or two after start.
 struct DesktopAdsConfig {
-    float initDelay = 1.0f;             // s from start to the SDK being initialised
-    float loadDelay = 0.8f;             // s from a load request to its outcome
+    float initDelay = 1.0f;             // 0..3600 s from start to the SDK being initialised
+    float loadDelay = 0.8f;             // 0..3600 s from a load request to its outcome
     float fillRate = 0.9f;              // 0..1: share of loads that bring an ad
     float loadFailureRate = 0.05f;      // 0..1: share of loads that fail with a network error
     float displayFailureRate = 0.0f;    // 0..1: share of shows that fail to display
-    float countdownSeconds = 5.0f;      // s until the ad card's close button appears
+    float countdownSeconds = 5.0f;      // 0..3600 s until the ad card's close button appears
     std::optional<std::uint32_t> seed;  // of the SDK's random draws; absent: one per run
 };
 

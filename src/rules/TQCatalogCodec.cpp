@@ -118,8 +118,10 @@ TQ_Floor::SizeType ReadType(const json& record, const Where& where) {
 std::string TQCatalogCodec::DecodeToJsonText(std::string_view text) {
     auto bytes = platform::Base64Decode(text);
     if (!bytes) throw CatalogError("catalogue text is not valid Base64");
-    auto plain = platform::GzipDecompress(*bytes);
-    if (!plain) throw CatalogError("catalogue data is not a valid gzip stream");
+    auto plain = platform::GzipDecompress(bytes->data(), bytes->size(), MAX_JSON_BYTES);
+    if (!plain)
+        throw CatalogError("catalogue data is not a valid gzip stream of at most " +
+                           std::to_string(MAX_JSON_BYTES >> 20) + " MiB");
     return platform::ToString(*plain);
 }
 
@@ -130,6 +132,9 @@ std::string TQCatalogCodec::EncodeJsonText(std::string_view json) {
 json TQCatalogCodec::ParseJsonBounded(std::string_view text, std::size_t maxDepth) {
     // One pass over the brackets outside strings before parsing: the parser keeps its own stack, but
     // whatever walks the value afterwards (printing, copying) recurses once per level.
+    // The parser takes a NUL for the end of its input: what follows one would pass unread.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw CatalogError("JSON does not parse: a NUL byte at byte " + std::to_string(nul + 1));
     std::size_t depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {

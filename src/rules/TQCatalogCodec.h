@@ -25,7 +25,7 @@ public:
 
 class TQCatalogCodec {
 public:
-    // Base64 → gunzip → UTF-8 JSON text.
+    // Base64 → gunzip → UTF-8 JSON text of at most MAX_JSON_BYTES (CatalogError beyond).
     static std::string DecodeToJsonText(std::string_view text);
     // JSON text → gzip → Base64 (deterministic: the gzip header carries no name and no time).
     static std::string EncodeJsonText(std::string_view json);
@@ -49,12 +49,15 @@ public:
     static std::string ReadFileBounded(const std::filesystem::path& file,
                                        std::size_t maxBytes = MAX_FILE_BYTES);
     // JSON text to a value, refusing nesting deeper than maxDepth (CatalogError), so nothing that
-    // walks the value later recurses without bound.
+    // walks the value later recurses without bound, and any byte after the value (a NUL included).
     static nlohmann::json ParseJsonBounded(std::string_view text, std::size_t maxDepth = MAX_JSON_DEPTH);
 
     // A catalogue file is a few hundred kilobytes; its JSON nests five levels.
     static constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20;
     static constexpr std::size_t MAX_JSON_DEPTH = 64;
+    // Inflated JSON: room for the most records a set may hold (TQConfig::MAX_LEVELS levels); a
+    // small file that inflates past it is a bomb, whose parse would take many times its size.
+    static constexpr std::size_t MAX_JSON_BYTES = std::size_t{32} << 20;
 };
 
 }  // namespace torqly

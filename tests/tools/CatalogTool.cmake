@@ -49,6 +49,23 @@ run(1 ${CATALOG} unpack ${OUT})
 run(1 ${CATALOG} unpack /dev/zero)
 run(1 ${CATALOG} unpack ${OUT}/missing.txt)
 
+# A NUL ends the parser's input: the garbage after one must not pass, packed or not. A small file
+# inflating beyond the game's bound is refused before its JSON is read.
+execute_process(COMMAND sh -c "printf '[{\"id\": 1, \"floors\": [1], \"holeCount\": 3}]\\000garbage' > \"$0\""
+                        ${OUT}/nul.json)
+encode(${OUT}/nul.json ${OUT}/nul.txt)
+run(1 ${CATALOG} unpack ${OUT}/nul.txt)
+run(1 ${CATALOG} pack ${OUT}/nul.json ${OUT}/nul-packed.txt)
+if(NOT err MATCHES "NUL byte" OR EXISTS ${OUT}/nul-packed.txt)
+    message(FATAL_ERROR "pack took the bytes after a NUL:\n${err}")
+endif()
+execute_process(COMMAND sh -c "{ printf '['; head -c 40000000 /dev/zero | tr '\\000' ' '; printf ']'; } | gzip -n -1 | base64 -w0 > \"$0\""
+                        ${OUT}/bomb.txt)
+run(1 ${CATALOG} unpack ${OUT}/bomb.txt)
+if(NOT err MATCHES "at most 32 MiB")
+    message(FATAL_ERROR "an inflated size beyond the bound was not named:\n${err}")
+endif()
+
 # pack: a level hole count the game cannot deal, a source that never ends, an output that is no file.
 file(WRITE ${OUT}/huge.json "[{\"id\": 1, \"floors\": [1], \"holeCount\": 2147483646}]")
 run(1 ${CATALOG} pack ${OUT}/huge.json ${OUT}/huge.txt)

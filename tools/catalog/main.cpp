@@ -31,8 +31,10 @@ Catalogue files are text: Base64 of a gzip stream of a UTF-8 JSON array of recor
                         3); output is deterministic. OUT is left untouched when it already
                         holds the same text.
   unpack FILE           Prints the JSON inside a catalogue file. A file that is not
-                        Base64 of gzip (bytes after the last gzip member included) or
-                        whose JSON nests deeper than 64 levels is refused.
+                        Base64 of gzip (bytes after the last gzip member included), that
+                        inflates beyond 32 MiB (the game's bound), whose JSON has bytes
+                        after the array (a NUL included) or nests deeper than 64 levels is
+                        refused; pack refuses such JSON too.
   check DIR             Validates the catalogue set under the resource root DIR
                         (Config/cfg_verion, Config/Floors/Floors1_100.json,
                         Config/Levels/Levels1_1000.json) against the pane templates in

@@ -7,6 +7,7 @@
 //
 // The game must not be running on the folder: the store refuses a second process. The tool only
 // opens a store that exists and never repairs one: a support tool must not change what it inspects.
+// Only import writes; the other commands open the store for reading only.
 
 #include <cstdio>
 #include <filesystem>
@@ -43,14 +44,17 @@ constexpr const char* USAGE =
     "  raw NAME           write record NAME's unscrambled object-graph bytes to standard output\n"
     "  import NAME FILE   store the object-graph bytes in FILE as record NAME, as the game stores it\n"
     "NAME is one of CountInfo, DeviceInfo, ResUpInfo, SettingInfo, LevelInfo. FILE is a regular file of at\n"
-    "most 1 MiB.\n"
+    "most 1 MiB (1048576 bytes) holding one object graph and nothing after it.\n"
+    "dump, check and raw only read: they never change a byte of the folder (no lock file, log or index\n"
+    "file is made), so a read-only folder can be inspected.\n"
     "Texts of records the game could not read are kept aside under \"PDI_<NAME>.bad.<UTC time>\": dump\n"
     "shows them under \"aside\", check lists them (they do not fail it). Text that is not UTF-8 is\n"
     "dumped with U+FFFD in place of the bad bytes.\n"
     "DIR defaults to the game's data folder; it must hold the game's store (it is never created, and a\n"
     "corrupt store is reported, not repaired), and the game must not be running on it.\n"
     "Exit codes: 0 success; 1 a record does not decode, a file is refused, or standard output cannot be\n"
-    "written; 2 bad usage; 3 the data folder cannot be opened (missing, no store, corrupt, in use).\n";
+    "written; 2 bad usage; 3 the data folder cannot be opened (missing, no store, an empty or foreign\n"
+    "file, corrupt, in use).\n";
 
 // A record is a few hundred bytes; a remote-config manifest with its file lists a few kilobytes.
 constexpr std::size_t MAX_IMPORT_BYTES = std::size_t{1} << 20;
@@ -172,7 +176,7 @@ std::optional<torqly::Bytes> ReadSmallFile(const std::string& file, std::size_t 
         in.read(chunk, sizeof chunk);
         bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     }
-    if (in.bad() || !in.eof()) {
+    if (in.bad() || !in.eof() || bytes.size() > maxBytes) {
         std::cerr << "torqly-data: " << file
                   << (bytes.size() > maxBytes ? " is larger than " + std::to_string(maxBytes) + " bytes\n"
                                               : std::string(" cannot be read\n"));
@@ -192,7 +196,8 @@ int Raw(engine::KeyValueStore& store, const RecordKind& k) {
         return 1;
     }
     torqly::SerializeUtil::Scramble(*bytes);
-    std::fwrite(bytes->data(), 1, bytes->size(), stdout);
+    // An empty text decodes to no bytes, whose data() may be null: nothing to write then.
+    if (!bytes->empty()) std::fwrite(bytes->data(), 1, bytes->size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -203,7 +208,7 @@ int Import(engine::KeyValueStore& store, const RecordKind& k, const std::string&
     // Only a graph the game can read is stored; then it is written back in the game's own form.
     auto record = k.make();
     try {
-        if (!torqly::SerializeUtil::DeserializeInto(std::span<const std::uint8_t>(bytes), false, *record)) {
+        if (!torqly::SerializeUtil::DeserializeWhole(std::span<const std::uint8_t>(bytes), *record)) {
             std::cerr << "torqly-data: " << file << " holds no record\n";
             return 1;
         }
@@ -259,7 +264,7 @@ int Run(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     if (dataDir.empty()) dataDir = engine::Application::persistentDataPath().string();
     engine::KeyValueStore store;
-    if (!store.OpenExisting(dataDir)) {
+    if (!(args[0] == "import" ? store.OpenExisting(dataDir) : store.OpenReadOnly(dataDir))) {
         std::cerr << "torqly-data: " << store.LastError() << "\n";
         return 3;
     }

@@ -108,7 +108,9 @@ bool ResUpCfg::IsNetworkUrl(std::string_view url) {
 }
 
 std::optional<ResUpCfg> ResUpCfg::FromManifestText(const std::string& text, std::string& why) {
-    json j = json::parse(text, nullptr, false);
+    // The parser takes a NUL for the end of its input: what follows one would pass unread.
+    json j = text.find('\0') == std::string::npos ? json::parse(text, nullptr, false)
+                                                  : json(json::value_t::discarded);
     if (j.is_discarded()) {
         why = "not JSON";
         return std::nullopt;

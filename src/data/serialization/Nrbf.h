@@ -74,8 +74,9 @@ inline constexpr std::string_view STRING_LIST_CLASS =
 platform::Bytes WriteGraph(const Serializable& root);
 // A root List<item> of the records (none null, all of class item).
 platform::Bytes WriteListGraph(const RecordClass& item, std::span<const Serializable* const> items);
-// False when the graph has no root object; throws SerializeError / InvalidCastError.
-bool ReadGraph(std::span<const std::uint8_t> data, Serializable& out);
+// False when the graph has no root object; throws SerializeError / InvalidCastError. `trailing`, when
+// given, gets the number of bytes after the end of the graph.
+bool ReadGraph(std::span<const std::uint8_t> data, Serializable& out, std::size_t* trailing = nullptr);
 // A root List<item>: add() gives the object each item is read into, in order. False when the graph
 // has no root object; throws SerializeError / InvalidCastError.
 bool ReadListGraph(std::span<const std::uint8_t> data, const RecordClass& item,

@@ -59,13 +59,14 @@ public:
         }
     }
 
+    std::size_t Left() const { return static_cast<std::size_t>(_end - _p); }
+
 private:
     [[noreturn]] static void Truncated() { throw SerializeError("stream ends early"); }
 
     void Need(std::size_t n) const {
         if (static_cast<std::size_t>(_end - _p) < n) Truncated();
     }
-    std::size_t Left() const { return static_cast<std::size_t>(_end - _p); }
     std::uint8_t U8() {
         Need(1);
         return *_p++;
@@ -410,7 +411,7 @@ ParsedGraph ParseGraph(std::span<const std::uint8_t> data, std::vector<const Rec
                        const RecordClass* listOf) {
     Parser parser(data, std::move(known), listOf);
     parser.Run();
-    return {parser.rootId, std::move(parser.objects), std::move(parser.metas)};
+    return {parser.rootId, std::move(parser.objects), std::move(parser.metas), parser.Left()};
 }
 
 }  // namespace torqly::nrbf

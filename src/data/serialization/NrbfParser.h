@@ -44,6 +44,7 @@ struct ParsedGraph {
     std::int32_t rootId = 0;  // 0: the stream holds no root
     std::unordered_map<std::int32_t, Object> objects;
     std::unordered_map<std::int32_t, ClassMeta> metas;
+    std::size_t trailing = 0;  // bytes after the end of the graph
 };
 
 // SerializeError for anything that is not a well-formed graph of the known record classes, List<string>

@@ -199,10 +199,11 @@ void CollectClasses(const RecordClass& rc, std::vector<const RecordClass*>& out)
 
 }  // namespace
 
-bool ReadGraph(std::span<const std::uint8_t> data, Serializable& out) {
+bool ReadGraph(std::span<const std::uint8_t> data, Serializable& out, std::size_t* trailing) {
     std::vector<const RecordClass*> known;
     CollectClasses(out.Class(), known);
     const ParsedGraph parsed = ParseGraph(data, std::move(known));
+    if (trailing) *trailing = parsed.trailing;
     if (parsed.rootId == 0) return false;
     Builder(parsed).Fill(parsed.rootId, out, 0);
     return true;

@@ -23,6 +23,16 @@ bool SerializeUtil::DeserializeInto(std::span<const std::uint8_t> data, bool isD
     return nrbf::ReadGraph(plain, out);
 }
 
+bool SerializeUtil::DeserializeWhole(std::span<const std::uint8_t> data, Serializable& out) {
+    if (data.size() > MAX_GRAPH_BYTES)
+        throw SerializeError("object graph too large: " + std::to_string(data.size()) + " bytes");
+    std::size_t trailing = 0;
+    bool found = nrbf::ReadGraph(data, out, &trailing);
+    if (trailing > 0)
+        throw SerializeError(std::to_string(trailing) + " bytes after the end of the object graph");
+    return found;
+}
+
 Bytes SerializeUtil::SerializeListToBinary(const RecordClass& item,
                                            std::span<const Serializable* const> items, bool isEncryp) {
     Bytes bytes = nrbf::WriteListGraph(item, items);

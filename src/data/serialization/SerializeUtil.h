@@ -57,6 +57,8 @@ public:
     // The untyped forms: fill `out` (whose class the root must have). False for a graph without root.
     static bool DeserializeInto(std::span<const std::uint8_t> data, bool isDecryp, Serializable& out);
     static bool DeserializeInto(std::string_view base64, bool isDecryp, Serializable& out);
+    // As DeserializeInto of unscrambled bytes, refusing (SerializeError) any byte after the graph's end.
+    static bool DeserializeWhole(std::span<const std::uint8_t> data, Serializable& out);
 
     // A root List<T> of the records, as .NET writes a List of a serializable class.
     template <class T>

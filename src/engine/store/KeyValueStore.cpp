@@ -7,7 +7,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -81,6 +83,22 @@ std::string MoveAside(const fs::path& dbPath, std::string& error) {
     if (fs::exists(wal, ec)) fs::rename(wal, target + "-wal", ec);
     fs::remove(dbPath.string() + "-shm", ec);
     return target;
+}
+
+// A path as the path part of an SQLite file: URI.
+std::string UriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 std::unique_ptr<KeyValueStore>& DefaultSlot() {
@@ -170,23 +188,96 @@ bool KeyValueStore::Open(const std::string& folder) {
     return true;
 }
 
-bool KeyValueStore::OpenExisting(const std::string& folder) {
+bool KeyValueStore::CheckExisting(const std::string& folder) {
+    Close();
+    _folder = folder;
+    _lastError.clear();
     std::error_code ec;
-    if (!fs::is_directory(folder, ec) || !fs::is_regular_file(fs::path(folder) / FILE_NAME, ec)) {
-        Close();
-        _folder = folder;
+    fs::path db = fs::path(folder) / FILE_NAME;
+    if (!fs::is_directory(folder, ec) || !fs::is_regular_file(db, ec)) {
         bool isFolder = fs::is_directory(folder, ec);
         return Fail(TAG + std::string(isFolder ? "No store in " : "No data folder ") + folder);
     }
+    // SQLite takes an empty file for an empty database and would make it one.
+    if (fs::file_size(db, ec) == 0 && !ec)
+        return Fail(TAG + std::string("Empty file ") + db.string() + ", no store");
+    return true;
+}
+
+bool KeyValueStore::OpenExisting(const std::string& folder) {
+    if (!CheckExisting(folder)) return false;
     _existingOnly = true;
     bool ok = Open(folder);
     _existingOnly = false;
     return ok;
 }
 
+bool KeyValueStore::OpenReadOnly(const std::string& folder) {
+    if (!CheckExisting(folder)) return false;
+    fs::path lockPath = fs::path(folder) / LOCK_NAME;
+    int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            return Fail(TAG + std::string("The data folder ") + folder +
+                        " is in use by another running process; close it and try again.");
+        }
+        return Fail(TAG + std::string("Cannot lock the data folder ") + folder + ": " + std::strerror(err));
+    }
+    _lockFd = fd;  // none when there is no lock file: nothing ever held the folder then
+
+    fs::path db = fs::path(folder) / FILE_NAME;
+    fs::path wal = db.string() + "-wal";
+    std::error_code ec;
+    std::string path = db.string();
+    if (fs::is_regular_file(wal, ec) && fs::file_size(wal, ec) > 0) {
+        // Reading a log needs its index file beside it, which a read-only folder cannot hold and which
+        // SQLite would leave behind: read a private copy of both instead.
+        std::string scratch = (fs::temp_directory_path(ec) / "torqly-store-XXXXXX").string();
+        if (!::mkdtemp(scratch.data())) {
+            ReleaseLock();
+            return Fail(TAG + std::string("Cannot copy the store ") + path + ": " + std::strerror(errno));
+        }
+        _scratch = scratch;
+        fs::path copy = fs::path(scratch) / FILE_NAME;
+        fs::copy_file(db, copy, ec);
+        if (!ec) fs::copy_file(wal, copy.string() + "-wal", ec);
+        if (ec) {
+            CloseDatabase();
+            ReleaseLock();
+            return Fail(TAG + std::string("Cannot copy the store ") + path + ": " + ec.message());
+        }
+        path = copy.string();
+    }
+    _existingOnly = true;
+    _readOnly = true;
+    std::string error;
+    OpenResult result = OpenDatabase(path, error);
+    _existingOnly = false;
+    if (result != OpenResult::Ok) {
+        _readOnly = false;
+        CloseDatabase();
+        ReleaseLock();
+        return Fail(TAG +
+                    std::string(result == OpenResult::Corrupt ? "Corrupt store " : "Cannot open the store ") +
+                    db.string() + " (" + error + "); left as it is");
+    }
+    return true;
+}
+
 KeyValueStore::OpenResult KeyValueStore::OpenDatabase(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (!_readOnly) {
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else if (!_scratch.empty()) {
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    } else {
+        // Nothing in a log: the file alone is the store, read with no lock, log or index file at all.
+        rc = sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     auto failWith = [&](int code) {
         error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         if (int sys = db ? sqlite3_system_errno(db) : 0; sys != 0)
@@ -196,15 +287,30 @@ KeyValueStore::OpenResult KeyValueStore::OpenDatabase(const std::string& path, s
     };
     if (rc != SQLITE_OK) return failWith(rc);
     sqlite3_extended_result_codes(db, 1);
+    if (_existingOnly) {
+        // Another program's database is reported before anything (its journal mode) is changed, and
+        // never given the store's table.
+        std::string table;
+        if ((rc = QueryText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'",
+                            table)) != SQLITE_OK)
+            return failWith(rc);
+        if (table != "kv") {
+            error = "not a store of this game: it has no table kv";
+            sqlite3_close(db);
+            return OpenResult::Failed;
+        }
+    }
 
     std::string mode;
-    if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return failWith(rc);
-    if (mode != "wal") {
-        error = "write-ahead log unavailable (journal mode " + mode + ")";
-        sqlite3_close(db);
-        return OpenResult::Failed;
+    if (!_readOnly) {
+        if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return failWith(rc);
+        if (mode != "wal") {
+            error = "write-ahead log unavailable (journal mode " + mode + ")";
+            sqlite3_close(db);
+            return OpenResult::Failed;
+        }
+        if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failWith(rc);
     }
-    if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failWith(rc);
     std::string check;
     if ((rc = QueryText(db, "PRAGMA quick_check", check)) != SQLITE_OK) return failWith(rc);
     if (check != "ok") {
@@ -216,10 +322,12 @@ KeyValueStore::OpenResult KeyValueStore::OpenDatabase(const std::string& path, s
         sqlite3_close(db);
         return OpenResult::Corrupt;
     }
-    rc = Exec(
-        db,
-        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
-    if (rc != SQLITE_OK) return failWith(rc);
+    if (!_existingOnly) {
+        rc = Exec(db,
+                  "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                  "WITHOUT ROWID");
+        if (rc != SQLITE_OK) return failWith(rc);
+    }
 
     std::map<std::string, std::string, std::less<>> stored;
     sqlite3_stmt* stmt = nullptr;
@@ -261,6 +369,12 @@ void KeyValueStore::Close() {
 void KeyValueStore::CloseDatabase() {
     if (_db) sqlite3_close(_db);
     _db = nullptr;
+    _readOnly = false;
+    if (!_scratch.empty()) {
+        std::error_code ec;
+        fs::remove_all(_scratch, ec);
+        _scratch.clear();
+    }
 }
 
 void KeyValueStore::ReleaseLock() {
@@ -306,6 +420,9 @@ bool KeyValueStore::Flush() {
     std::string count = std::to_string(_dirty.size());
     if (!_db)
         return Fail(TAG + std::string("Flush failed: the store is not open; ") + count + " writes kept");
+    if (_readOnly)
+        return Fail(TAG + std::string("Flush failed: ") + _folder + " is open for reading only; " + count +
+                    " writes kept");
 
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;

@@ -46,8 +46,14 @@ public:
     // join the opened store's pending writes.
     bool Open(const std::string& folder);
     // Open for inspection tools: the folder and its database must already exist (neither is created),
-    // and a corrupt database fails the open (LastError says so) instead of being moved aside.
+    // and a corrupt database, an empty file or a database without the store's table fails the open
+    // (LastError says so) instead of being moved aside or made into a store.
     bool OpenExisting(const std::string& folder);
+    // Open for reading only, as OpenExisting but never changing a byte in the folder and working on a
+    // read-only one: the lock file is only read-locked (shared, still refused while a process holds the
+    // folder) and never created; a database with write-ahead log content is read from a private copy,
+    // any other one as immutable. Flush always fails.
+    bool OpenReadOnly(const std::string& folder);
     // Flushes pending writes, then releases the database and the lock. Safe to call twice.
     void Close();
     bool IsOpen() const { return _db != nullptr; }
@@ -81,6 +87,7 @@ public:
 private:
     enum class OpenResult { Ok, Corrupt, Failed };
     OpenResult OpenDatabase(const std::string& path, std::string& error);
+    bool CheckExisting(const std::string& folder);
     void CloseDatabase();
     void ReleaseLock();
     bool Fail(std::string message);
@@ -89,7 +96,9 @@ private:
     int _lockFd = -1;
     std::string _folder;
     std::string _lastError;
-    bool _existingOnly = false;                               // inside OpenExisting
+    bool _existingOnly = false;                               // inside OpenExisting or OpenReadOnly
+    bool _readOnly = false;                                   // opened by OpenReadOnly
+    std::string _scratch;                                     // private copy of a read-only store
     std::map<std::string, std::string, std::less<>> _values;  // committed state plus pending writes
     std::set<std::string, std::less<>> _dirty;                // keys changed since the last good Flush
 };

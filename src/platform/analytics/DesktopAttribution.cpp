@@ -1,12 +1,12 @@
 #include "platform/analytics/DesktopAttribution.h"
 
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
 #include "platform/JsonLines.h"
+#include "platform/StateFile.h"
 #include "platform/Uuid.h"
 
 namespace platform {
@@ -45,14 +45,16 @@ void DesktopAttribution::Tick(double now) {
 
 void DesktopAttribution::Know() {
     std::filesystem::path idFile = _folder / "device_id";
-    std::ifstream in(idFile);
-    std::getline(in, _deviceId);
+    // An empty file or one without its line end (a full disk at the first launch) counts as none: a new id is
+    // made.
+    std::optional<std::string> stored = StateFile::Read(idFile, 256);
+    _deviceId.clear();
+    if (stored && stored->find('\n') != std::string::npos)
+        _deviceId = stored->substr(0, stored->find_first_of("\r\n"));
     if (_deviceId.empty()) {
         _firstLaunch = true;
         _deviceId = NewUuid();
-        std::error_code ec;
-        std::filesystem::create_directories(_folder, ec);
-        std::ofstream(idFile) << _deviceId << '\n';
+        StateFile::Write(idFile, _deviceId + "\n");
     }
     _known = true;
 }

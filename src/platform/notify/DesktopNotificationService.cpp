@@ -8,7 +8,7 @@
 
 #include "core/Log.h"
 #include "engine/Engine.h"
-#include "platform/JsonLines.h"
+#include "platform/StateFile.h"
 #include "platform/notify/LocalTime.h"
 
 namespace platform {
@@ -76,10 +76,11 @@ DesktopNotificationService::DesktopNotificationService(std::filesystem::path fol
       _display(std::move(display)),
       _clock(clock ? std::move(clock) : Clock([] { return WallClock::now(); })) {
     _state->file = folder / FILE_NAME;
-    std::vector<std::string> lines = JsonLines::ReadLines(_state->file);
-    if (lines.empty()) return;
+    // Missing, empty or unreadable: no schedule yet.
+    std::optional<std::string> text = StateFile::Read(_state->file);
+    if (!text) return;
     try {
-        json j = json::parse(lines.front());
+        json j = json::parse(*text);
         for (const json& c : j.value("channels", json::array()))
             _state->channels.push_back(
                 {c.at("id").get<std::string>(), c.value("name", ""), c.value("description", "")});
@@ -114,10 +115,8 @@ void DesktopNotificationService::Save() const {
     j["displayedSession"] = _state->displayedSession;
     j["badge"] = _state->badge;
     j["nextId"] = _state->nextId;
-    std::error_code ec;
-    std::filesystem::create_directories(_state->file.parent_path(), ec);
-    // Rewrite logs its own failure; the schedule in memory stays valid for this run.
-    JsonLines::Rewrite(_state->file, {j.dump()});
+    // A failed write is logged and leaves the last good schedule; the one in memory stays valid for this run.
+    StateFile::Write(_state->file, j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 void DesktopNotificationService::AttachTo(engine::Engine& engine) {

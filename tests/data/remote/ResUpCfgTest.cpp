@@ -21,6 +21,8 @@ TEST(ResUpCfgTest, ManifestTextFillsTheStoredFieldsOnly) {
     EXPECT_FALSE(ResUpCfg::FromManifestText(R"({"version": 1e3, "url_floor": [], "url_level": []})", why));
     EXPECT_FALSE(ResUpCfg::FromManifestText(
         R"({"min_app_version": 4294967296, "url_floor": [], "url_level": []})", why));
+    using namespace std::string_literals;
+    EXPECT_FALSE(ResUpCfg::FromManifestText("{\"url_floor\": [], \"url_level\": []}\0garbage"s, why));
 }
 
 TEST(ResUpCfgTest, CacheNamesAreTheLastPathSegmentOfAnHttpAddress) {

@@ -4,8 +4,10 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -246,6 +249,27 @@ TEST(KeyValueStoreTest, FolderItCannotOpenIsNamedWithTheReason) {
     }
 }
 
+// Every entry of a folder with its bytes and modification time.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = {ReadFile(entry.path()), fs::last_write_time(entry.path())};
+    return files;
+}
+
+// A store whose last writes are only in its write-ahead log, as a killed game leaves it.
+void MakeKilledStore(const fs::path& folder) {
+    ASSERT_EQ(RunInChild([&] {
+                  KeyValueStore store(folder.string());
+                  store.SetString("k", "in the log");
+                  if (!store.Flush()) return 1;
+                  raise(SIGKILL);
+                  return 2;
+              }),
+              128 + SIGKILL);
+    ASSERT_GT(fs::file_size(folder / (std::string(KeyValueStore::FILE_NAME) + "-wal")), 0u);
+}
+
 }  // namespace
 
 TEST(KeyValueStoreTest, OpenExistingCreatesNothingAndLeavesACorruptFileAlone) {
@@ -274,4 +298,82 @@ TEST(KeyValueStoreTest, OpenExistingCreatesNothingAndLeavesACorruptFileAlone) {
     EXPECT_NE(store.LastError().find("Corrupt store"), std::string::npos) << store.LastError();
     EXPECT_TRUE(CorruptCopies(dir.path()).empty());
     EXPECT_EQ(ReadFile(db), std::string(5000, '\x5a'));
+}
+
+TEST(KeyValueStoreTest, OpenReadOnlyChangesNoByteAndRefusesWhatIsNoStore) {
+    engine::LogCapture log;
+    testsupport::TempDir killed, closed;
+    MakeKilledStore(killed.path());
+    {
+        KeyValueStore store(closed.str());
+        store.SetString("k", "checkpointed");
+    }
+    for (auto [dir, value] : {std::pair{&killed, "in the log"}, std::pair{&closed, "checkpointed"}}) {
+        auto before = Snapshot(dir->path());
+        KeyValueStore store;
+        ASSERT_TRUE(store.OpenReadOnly(dir->str())) << store.LastError();
+        EXPECT_EQ(store.GetString("k"), value);
+        store.SetString("k", "changed");
+        EXPECT_FALSE(store.Flush());
+        store.Close();
+        EXPECT_TRUE(Snapshot(dir->path()) == before) << dir->str();
+    }
+
+    // An empty file and another program's database are reported and left exactly as they are.
+    testsupport::TempDir empty, foreign;
+    std::ofstream(empty.path() / KeyValueStore::FILE_NAME);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((foreign.path() / KeyValueStore::FILE_NAME).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    struct Case {
+        testsupport::TempDir* dir;
+        const char* error;
+    } cases[] = {{&empty, "Empty file"}, {&foreign, "not a store of this game"}};
+    for (const Case& c : cases) {
+        auto before = Snapshot(c.dir->path());
+        KeyValueStore store;
+        EXPECT_FALSE(store.OpenReadOnly(c.dir->str()));
+        EXPECT_NE(store.LastError().find(c.error), std::string::npos) << store.LastError();
+        EXPECT_TRUE(Snapshot(c.dir->path()) == before) << c.error;
+        // Nor does import's open make either a store (it takes the lock file, which is its own).
+        EXPECT_FALSE(store.OpenExisting(c.dir->str()));
+        EXPECT_NE(store.LastError().find(c.error), std::string::npos) << store.LastError();
+        EXPECT_TRUE(Snapshot(c.dir->path())[KeyValueStore::FILE_NAME] == before[KeyValueStore::FILE_NAME]);
+    }
+
+    // A running game's folder is still refused.
+    KeyValueStore game(closed.str());
+    KeyValueStore reader;
+    EXPECT_FALSE(reader.OpenReadOnly(closed.str()));
+    EXPECT_NE(reader.LastError().find("in use"), std::string::npos) << reader.LastError();
+}
+
+TEST(KeyValueStoreTest, OpenReadOnlyReadsAReadOnlyFolder) {
+    engine::LogCapture log;
+    testsupport::TempDir killed, closed;
+    MakeKilledStore(killed.path());
+    {
+        KeyValueStore store(closed.str());
+        store.SetString("k", "checkpointed");
+    }
+    // Root writes through permission bits: a read-only bind mount in a private namespace holds for anyone.
+    int status = RunInChild([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return 77;
+        for (const testsupport::TempDir* dir : {&killed, &closed}) {
+            if (mount(dir->str().c_str(), dir->str().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(nullptr, dir->str().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return 77;
+            KeyValueStore store;
+            if (!store.OpenReadOnly(dir->str())) {
+                std::fprintf(stderr, "%s\n", store.LastError().c_str());
+                return 1;
+            }
+            if (!store.HasKey("k")) return 2;
+        }
+        return 0;
+    });
+    if (status == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonLines.h"
@@ -55,6 +57,21 @@ TEST(DesktopAttributionTest, AStableDeviceIdAfterADelayAndOrganicConversionData)
     next.Start();
     next.Tick(DesktopAttribution::ID_DELAY);
     EXPECT_EQ(next.GetAttributionId(), id);
+}
+
+TEST(DesktopAttributionTest, AnEmptyOrTornDeviceIdCountsAsNone) {
+    for (const char* stored : {"", "1b4e28ba-2fa1"}) {  // a full disk at the first launch; a kill
+        testsupport::TempDir dir;
+        std::ofstream(dir.path() / "device_id") << stored;
+        DesktopAttribution a(dir.path());
+        a.Start();
+        a.Tick(DesktopAttribution::ID_DELAY);
+        ASSERT_EQ(a.GetAttributionId().size(), 36u) << stored;
+        std::ifstream in(dir.path() / "device_id");
+        std::string kept;
+        std::getline(in, kept);
+        EXPECT_EQ(kept, a.GetAttributionId());
+    }
 }
 
 }  // namespace

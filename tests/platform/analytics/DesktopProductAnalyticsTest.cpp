@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -139,6 +140,24 @@ TEST_F(DesktopProductAnalyticsTest, WithoutAReceiverNothingIsSent) {
     EXPECT_EQ(pa.pendingCount(), 1u);  // the automatic app start, kept
     EXPECT_EQ(engine::HttpClient::Default().ActiveCount(), 0u);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(DesktopProductAnalyticsTest, ALineSpoiltByAFullDiskOrAKillIsNeverSent) {
+    // A line cut short with the next record glued on, then a kill in the middle of the last one.
+    std::ofstream(dir.path() / "events.jsonl", std::ios::binary)
+        << "{\"type\":\"track\",\"event\":\"a\"}\n{\"type\":\"tr{\"type\":\"track\",\"event\":\"b\"}\n{\"ty";
+    Receiver receiver;
+    DesktopProductAnalytics pa(dir.path());
+    EXPECT_EQ(pa.pendingCount(), 1u);
+    pa.Track("c", nlohmann::json::object(), "");
+    pa.Start("app1", receiver.url(), DesktopProductAnalytics::Mode::Normal, "UTC");
+    Run(pa, 1);
+    EXPECT_EQ(pa.pendingCount(), 0u);
+    ASSERT_EQ(receiver.batches.size(), 1u);
+    ASSERT_EQ(receiver.batches[0].size(), 2u);
+    EXPECT_EQ(receiver.batches[0][0]["event"], "a");
+    EXPECT_EQ(receiver.batches[0][1]["event"], "c");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "events.jsonl.bad"));
 }
 
 }  // namespace
