@@ -1,7 +1,7 @@
 # The layer graph: which layers each layer may include and link. Read by the build (link lines
 # are checked as layers are added) and by CheckLayers.cmake (every include is checked by CTest).
 # A layer may always use itself.
-set(TORQLY_LAYERS core engine platform framework config data analytics ads rules board shell app)
+set(TORQLY_LAYERS core engine platform framework config data analytics ads rules board shell bot app)
 
 set(TORQLY_LAYER_ALLOW_core "")
 set(TORQLY_LAYER_ALLOW_engine core)
@@ -15,4 +15,5 @@ set(TORQLY_LAYER_ALLOW_ads ${TORQLY_LAYER_ALLOW_analytics} analytics)
 set(TORQLY_LAYER_ALLOW_rules core engine platform framework config data)
 set(TORQLY_LAYER_ALLOW_board core engine platform framework config data analytics ads rules)
 set(TORQLY_LAYER_ALLOW_shell ${TORQLY_LAYER_ALLOW_board} board)
-set(TORQLY_LAYER_ALLOW_app ${TORQLY_LAYER_ALLOW_shell} shell)
+set(TORQLY_LAYER_ALLOW_bot ${TORQLY_LAYER_ALLOW_shell} shell)
+set(TORQLY_LAYER_ALLOW_app ${TORQLY_LAYER_ALLOW_bot} bot)

@@ -8,6 +8,7 @@
 #include "ads/OutsideServices.h"
 #include "app/CatalogStart.h"
 #include "app/DemoScene.h"
+#include "bot/TQAutoPlay.h"
 #include "config/AppInfo.h"
 #include "config/DeployConfig.h"
 #include "config/LayerName.h"
@@ -136,6 +137,7 @@ int RunApp(const CommandLine& cl) {
 
     std::unique_ptr<ResUpCtrl> catalogCheck;
     std::unique_ptr<GameApp> game;
+    std::unique_ptr<TQAutoPlay> bot;
     if (cl.demo) {
         PlayerData::deviceInfo().Init();
         catalogCheck = StartCatalogCheck(eng, {});
@@ -145,11 +147,14 @@ int RunApp(const CommandLine& cl) {
             return 1;
         }
     } else {
-        game = std::make_unique<GameApp>(
-            GameApp::Options{cl.seed, cl.levelTest, cl.autoplay, cl.gameLog, cl.tapInterval});
+        game = std::make_unique<GameApp>(GameApp::Options{cl.seed, cl.levelTest});
         if (!game->Start(eng)) {
             std::fprintf(stderr, "torqly: cannot start the game\n");
             return 1;
+        }
+        if (cl.autoplay > 0) {
+            bot = std::make_unique<TQAutoPlay>(TQAutoPlay::Options{cl.autoplay, cl.tapInterval, cl.gameLog});
+            bot->Attach(eng);
         }
         OpenStartScene(eng);  // start-up and the loading screen, then game after game
     }
@@ -157,7 +162,10 @@ int RunApp(const CommandLine& cl) {
     eng.Run(cl.frames);
 
     int rc = 0;
-    if (game) game->Finish();
+    if (bot) {
+        std::printf("%s\n", bot->Summary().c_str());
+        std::fflush(stdout);
+    }
     if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
     UninstallOutsideServices();
     engine::HttpClient::Default().CancelAll();

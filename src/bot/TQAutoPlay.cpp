@@ -1,17 +1,10 @@
-#include "shell/TQAutoPlay.h"
+#include "bot/TQAutoPlay.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "ads/ADMgr.h"
-#include "board/GameArea.h"
-#include "board/GameAreaFloor.h"
-#include "board/ScrewCacheArea.h"
-#include "board/ScrewToolBox.h"
-#include "board/TQBoard.h"
-#include "board/TQ_GlassItem.h"
-#include "board/TQ_ScrewItem.h"
-#include "board/ToolBoxsArea.h"
+#include "board/BoardView.h"
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
@@ -25,8 +18,6 @@
 #include "engine/ui/Image.h"
 #include "framework/ui/DialogManager.h"
 #include "rules/G.h"
-#include "rules/TQCtrl.h"
-#include "rules/TQScore.h"
 #include "shell/GuideDialog.h"
 #include "shell/LoadingDialog.h"
 
@@ -58,12 +49,10 @@ void TQAutoPlay::Attach(engine::Engine& eng) {
 }
 
 void TQAutoPlay::BeginGame() {
-    _gameSerial = TQBoard::gameSerial();
+    _gameSerial = BoardView::gameSerial();
     _game = std::make_unique<GameRecord>();
-    if (TQCtrl* ctrl = TQBoard::ctrl()) {
-        _game->seed = ctrl->mission;
-        _game->mode = static_cast<std::int32_t>(ctrl->mode);
-    }
+    _game->seed = BoardView::seed();
+    _game->mode = BoardView::isLevel() ? 1 : 2;
     _game->guide = PlayerData::countInfo().isGuideFinish;
     _game->start = engine::Time::timeAsDouble();
     _game->reliveBase = G::Get().reliveNumAfterLaunch;
@@ -71,8 +60,7 @@ void TQAutoPlay::BeginGame() {
 
 void TQAutoPlay::EndGame(const char* result) {
     if (!_game) return;
-    int score = 0;
-    if (TQScore* s = TQBoard::score()) score = s->totalScore;
+    int score = BoardView::score();
     _scoreSum += score;
     _bestScore = std::max(_bestScore, score);
     if (_log) {
@@ -86,10 +74,8 @@ void TQAutoPlay::EndGame(const char* result) {
         line["best"] = std::max(PlayerData::countInfo().historyMaxScore, score);
         line["taps"] = _game->taps;
         line["relives"] = _game->relives;
-        line["floors"] =
-            TQBoard::gameArea() ? TQBoard::gameArea()->dealtFloors() : std::vector<std::int32_t>{};
-        line["boxes"] =
-            TQBoard::toolBoxsArea() ? TQBoard::toolBoxsArea()->enteredColors() : std::vector<std::int32_t>{};
+        line["floors"] = BoardView::dealtFloors();
+        line["boxes"] = BoardView::enteredColors();
         line["result"] = result;
         // Rounded to milliseconds: frame sums of the virtual clock are exact enough to repeat.
         double seconds = engine::Time::timeAsDouble() - _game->start;
@@ -129,9 +115,9 @@ bool TQAutoPlay::StepGuide() {
         return false;
     if (guide->step() == 1) {
         // Its screw, once; then wait for it to arrive.
-        TQ_ScrewItem* s = guide->guideScrew();
-        if (!s || !s->glass || !s->screwImg) return false;
-        engine::Input::InjectTap(*s->screwImg->node());
+        const engine::Node* head = BoardView::headOf(guide->guideScrew());
+        if (!head) return false;
+        engine::Input::InjectTap(*head);
         ++_taps;
         if (_game) ++_game->taps;
         return true;
@@ -139,51 +125,37 @@ bool TQAutoPlay::StepGuide() {
     return TapButton("GuideDialog", guide->btnPath.c_str());
 }
 
-TQ_ScrewItem* TQAutoPlay::ChooseScrew() {
-    GameArea* area = TQBoard::gameArea();
-    ToolBoxsArea* row = TQBoard::toolBoxsArea();
-    if (!area) return nullptr;
-    auto boxTakes = [row](const TQ_ScrewItem* s) {
-        if (!row) return false;
-        for (std::int32_t i = 0; i < row->curCount; ++i)
-            if (ScrewToolBox* b = row->box(static_cast<std::size_t>(i));
-                b && b->colorIdx == s->colorIdx && b->leftHoleCount() > 0)
-                return true;
-        return false;
+std::optional<BoardView::Screw> TQAutoPlay::ChooseScrew() {
+    std::vector<std::int32_t> open = BoardView::openBoxColors();
+    auto boxTakes = [&open](const BoardView::Screw& s) {
+        return std::find(open.begin(), open.end(), s.colorIdx) != open.end();
     };
-    TQ_ScrewItem* best = nullptr;
+    std::optional<BoardView::Screw> best;
     bool bestTaken = false;
-    engine::Vector2 bestPos;
     std::vector<engine::RaycastResult> hits;
-    for (GameAreaFloor* f : area->floors) {
-        for (TQ_GlassItem* pane : f->glasses) {
-            for (TQ_ScrewItem* s : pane->screws) {
-                engine::Image* head = s->screwImg.get();
-                if (!head || !head->enabled() || !s->glass || !area->IsScrewCanMove(s)) continue;
-                // Only a screw the pointer would really press: its head is the top-most target there.
-                engine::Vector2 screen = engine::Input::ScreenPointOf(*head->node());
-                engine::EventSystem::RaycastAll(screen, hits);
-                if (hits.empty() || !hits[0].node || !hits[0].node->IsChildOf(s->node())) continue;
-                bool taken = boxTakes(s);
-                engine::Vector2 pos = s->node()->position();
-                bool better = !best;
-                if (!better) {
-                    if (taken != bestTaken) {
-                        better = taken;
-                    } else if (s->floorIdx != best->floorIdx) {
-                        better = s->floorIdx < best->floorIdx;
-                    } else if (pos.x != bestPos.x) {
-                        better = pos.x < bestPos.x;
-                    } else {
-                        better = pos.y > bestPos.y;
-                    }
-                }
-                if (better) {
-                    best = s;
-                    bestTaken = taken;
-                    bestPos = pos;
-                }
+    for (const BoardView::Screw& s : BoardView::screws()) {
+        if (!s.canMove) continue;
+        // Only a screw the pointer would really press: its head is the top-most target there.
+        engine::Vector2 screen = engine::Input::ScreenPointOf(*s.head);
+        engine::EventSystem::RaycastAll(screen, hits);
+        if (hits.empty() || !hits[0].node || !hits[0].node->IsChildOf(s.node)) continue;
+        bool taken = boxTakes(s);
+        const engine::Vector2 pos = s.position;
+        bool better = !best;
+        if (!better) {
+            if (taken != bestTaken) {
+                better = taken;
+            } else if (s.floorIdx != best->floorIdx) {
+                better = s.floorIdx < best->floorIdx;
+            } else if (pos.x != best->position.x) {
+                better = pos.x < best->position.x;
+            } else {
+                better = pos.y > best->position.y;
             }
+        }
+        if (better) {
+            best = s;
+            bestTaken = taken;
         }
     }
     return best;
@@ -191,7 +163,7 @@ TQ_ScrewItem* TQAutoPlay::ChooseScrew() {
 
 void TQAutoPlay::Step() {
     if (_done) return;
-    if (TQBoard::gameSerial() != _gameSerial && TQBoard::ctrl()) BeginGame();
+    if (BoardView::gameSerial() != _gameSerial && BoardView::hasGame()) BeginGame();
     // Relives granted in this game, as the launch counter counts them.
     if (_game) {
         int granted = G::Get().reliveNumAfterLaunch - _game->reliveBase;
@@ -200,7 +172,7 @@ void TQAutoPlay::Step() {
     }
     bool failed = quorin::DialogManager::IsDialogShowing("FailedDialog");
     bool won = quorin::DialogManager::IsDialogShowing("SuccessDialog");
-    if ((failed || won) && _game && TQBoard::gameSerial() == _gameSerial) {
+    if ((failed || won) && _game && BoardView::gameSerial() == _gameSerial) {
         EndGame(won ? "won" : "over");
         if (_finished >= _options.games) {
             _done = true;
@@ -222,8 +194,7 @@ void TQAutoPlay::Step() {
     if (ADMgr::IsWaitRewardedAd()) return;
     double now = engine::Time::timeAsDouble();
     if (now < _nextAction) return;
-    const auto& ads = TQBoard::services();
-    bool adReady = ads.canShowRewardAd && ads.canShowRewardAd();
+    bool adReady = BoardView::rewardAdReady();
     bool acted = false;
     if (failed) {
         acted = TapButton("FailedDialog", "Content/NextBtn");
@@ -242,8 +213,8 @@ void TQAutoPlay::Step() {
         acted = StepGuide();
     } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {
         // Another screen is opening, closing or shows an ad: wait for it.
-    } else if (TQ_ScrewItem* s = ChooseScrew()) {
-        engine::Input::InjectTap(*s->screwImg->node());
+    } else if (std::optional<BoardView::Screw> s = ChooseScrew()) {
+        engine::Input::InjectTap(*s->head);
         ++_taps;
         if (_game) ++_game->taps;
         acted = true;

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "board/BoardView.h"
 #include "core/Registration.h"
 
 namespace engine {
@@ -23,8 +25,6 @@ class Node;
 }  // namespace engine
 
 namespace torqly {
-
-class TQ_ScrewItem;
 
 class TQAutoPlay {
 public:
@@ -47,8 +47,8 @@ public:
     int finishedGames() const { return _finished; }
     std::string Summary() const;
 
-    // The screw the bot would tap now, or nullptr.
-    static TQ_ScrewItem* ChooseScrew();
+    // The screw the bot would tap now, if any.
+    static std::optional<BoardView::Screw> ChooseScrew();
 
 private:
     struct GameRecord;
