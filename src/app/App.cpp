@@ -1,6 +1,9 @@
 #include "app/App.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -95,6 +98,18 @@ void StartRules() {
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
+    // A reader that went away (a closed pipe) is a failed write, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The bot counts error lines from here on and refuses a game log it cannot write before any play.
+    std::unique_ptr<TQAutoPlay> bot;
+    if (cl.autoplay > 0 && !cl.demo) {
+        bot = std::make_unique<TQAutoPlay>(TQAutoPlay::Options{cl.autoplay, cl.tapInterval, cl.gameLog});
+        if (!bot->logError().empty()) {
+            std::fprintf(stderr, "torqly: cannot write the game log '%s': %s\n", cl.gameLog.c_str(),
+                         bot->logError().c_str());
+            return 2;
+        }
+    }
     engine::Application::SetProductName(AppInfo::ProductName);
     engine::Application::SetDataFolderName(AppInfo::DataFolderName);
     // From here on a SIGTERM or SIGINT is a quit: the records are saved on the way out.
@@ -137,7 +152,6 @@ int RunApp(const CommandLine& cl) {
 
     std::unique_ptr<ResUpCtrl> catalogCheck;
     std::unique_ptr<GameApp> game;
-    std::unique_ptr<TQAutoPlay> bot;
     if (cl.demo) {
         PlayerData::deviceInfo().Init();
         catalogCheck = StartCatalogCheck(eng, {});
@@ -152,10 +166,7 @@ int RunApp(const CommandLine& cl) {
             std::fprintf(stderr, "torqly: cannot start the game\n");
             return 1;
         }
-        if (cl.autoplay > 0) {
-            bot = std::make_unique<TQAutoPlay>(TQAutoPlay::Options{cl.autoplay, cl.tapInterval, cl.gameLog});
-            bot->Attach(eng);
-        }
+        if (bot) bot->Attach(eng);
         OpenStartScene(eng);  // start-up and the loading screen, then game after game
     }
 
@@ -163,8 +174,12 @@ int RunApp(const CommandLine& cl) {
 
     int rc = 0;
     if (bot) {
-        std::printf("%s\n", bot->Summary().c_str());
-        std::fflush(stdout);
+        std::string summary = bot->Summary() + "\n";
+        if (std::fputs(summary.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "torqly: cannot write the summary: %s\n", std::strerror(errno));
+            rc = 1;
+        }
+        if (!bot->logError().empty()) rc = rc ? rc : 1;
     }
     if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
     UninstallOutsideServices();

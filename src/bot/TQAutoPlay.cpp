@@ -1,6 +1,11 @@
 #include "bot/TQAutoPlay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "ads/ADMgr.h"
@@ -35,17 +40,45 @@ struct TQAutoPlay::GameRecord {
 
 TQAutoPlay::TQAutoPlay(Options options) : _options(std::move(options)) {
     if (_options.tapInterval <= 0) _options.tapInterval = 0.25f;
-    if (!_options.gameLog.empty()) _log.open(_options.gameLog, std::ios::trunc);
+    _sink = engine::Log::AddSink([this](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error || e.level == engine::LogLevel::Exception) ++_errors;
+    });
+    if (_options.gameLog.empty()) return;
+    _log = ::open(_options.gameLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // An empty write still fails on a device that takes nothing (a full disk, /dev/full).
+    if (_log < 0 || ::write(_log, "", 0) < 0) {
+        _logError = std::strerror(errno);
+        if (_log >= 0) ::close(_log);
+        _log = -1;
+    }
 }
 
-TQAutoPlay::~TQAutoPlay() = default;
+TQAutoPlay::~TQAutoPlay() {
+    if (_log >= 0) ::close(_log);
+}
 
 void TQAutoPlay::Attach(engine::Engine& eng) {
     _engine = &eng;
     _hook = eng.AddHook(engine::FramePhase::Update, [this] { Step(); });
-    _sink = engine::Log::AddSink([this](const engine::LogEntry& e) {
-        if (e.level == engine::LogLevel::Error || e.level == engine::LogLevel::Exception) ++_errors;
-    });
+}
+
+void TQAutoPlay::WriteLogLine(const std::string& line) {
+    if (_log < 0) return;
+    std::string text = line + "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(_log, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            _logError = std::strerror(errno);
+            engine::Log::Error("[TQAutoPlay] cannot write the game log " + _options.gameLog + ": " +
+                               _logError);
+            ::close(_log);
+            _log = -1;
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 void TQAutoPlay::BeginGame() {
@@ -63,7 +96,7 @@ void TQAutoPlay::EndGame(const char* result) {
     int score = BoardView::score();
     _scoreSum += score;
     _bestScore = std::max(_bestScore, score);
-    if (_log) {
+    if (_log >= 0) {
         nlohmann::ordered_json line;
         line["game"] = _finished;
         line["seed"] = _game->seed;
@@ -80,8 +113,7 @@ void TQAutoPlay::EndGame(const char* result) {
         // Rounded to milliseconds: frame sums of the virtual clock are exact enough to repeat.
         double seconds = engine::Time::timeAsDouble() - _game->start;
         line["seconds"] = static_cast<double>(static_cast<long long>(seconds * 1000 + 0.5)) / 1000;
-        _log << line.dump() << "\n";
-        _log.flush();
+        WriteLogLine(line.dump());
     }
     _game.reset();
     ++_finished;
@@ -174,11 +206,17 @@ void TQAutoPlay::Step() {
     bool won = quorin::DialogManager::IsDialogShowing("SuccessDialog");
     if ((failed || won) && _game && BoardView::gameSerial() == _gameSerial) {
         EndGame(won ? "won" : "over");
-        if (_finished >= _options.games) {
+        _ending = _finished >= _options.games;
+    }
+    if (_ending) {
+        // The run ends as a player's game does: once the end dialog has opened, the best score is
+        // stored and the end reported; the records are saved on the way out.
+        quorin::Dialog* end = quorin::DialogManager::GetDialog(won ? "SuccessDialog" : "FailedDialog");
+        if (end && end->dialogStatus() == quorin::Dialog::DialogStatus::Opened) {
             _done = true;
             engine::Application::Quit();
-            return;
         }
+        return;
     }
     // An ad on screen stops game time: watch it to its end, then close it with its own button.
     if (engine::Node* card = engine::Scene::Active() ? engine::Scene::Active()->Find("AdCard") : nullptr) {

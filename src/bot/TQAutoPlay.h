@@ -4,13 +4,13 @@
 // the row can take, else any free screw; ties go to the highest floor, then left to right, then
 // top to bottom. It presses the loading screen's start button when one shows; in the tutorial it
 // taps the guide screw and then the overlay. It takes a relive or a clear when offered and a
-// rewarded ad is ready, closes the game-over dialog, and stops the app after `games` finished games.
+// rewarded ad is ready, closes the game-over dialog, and stops the app after `games` finished games,
+// once the last game's end dialog has opened (its best score stored and its end reported).
 //
 // Summary (Summary()): {"games", "meanScore", "bestScore", "taps", "relives", "errors"}; with a
 // game log file, one JSON line per finished game (see README).
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,18 +34,21 @@ public:
         std::string gameLog;        // file for one JSON line per game; empty: none
     };
 
+    // Starts counting error lines and opens the game log; logError() says why a log cannot be written.
     explicit TQAutoPlay(Options options);
     ~TQAutoPlay();
     TQAutoPlay(const TQAutoPlay&) = delete;
     TQAutoPlay& operator=(const TQAutoPlay&) = delete;
 
-    // Hooks the bot into the engine's frame (Update phase) and starts counting error lines.
+    // Hooks the bot into the engine's frame (Update phase).
     void Attach(engine::Engine& eng);
     // One step of the bot (the Update hook).
     void Step();
     bool isDone() const { return _done; }
     int finishedGames() const { return _finished; }
     std::string Summary() const;
+    // Empty while the game log can be written (or there is none).
+    const std::string& logError() const { return _logError; }
 
     // The screw the bot would tap now, if any.
     static std::optional<BoardView::Screw> ChooseScrew();
@@ -59,7 +62,9 @@ private:
     bool StepGuide();
     Options _options;
     std::unique_ptr<GameRecord> _game;
-    std::ofstream _log;
+    void WriteLogLine(const std::string& line);
+    int _log = -1;  // the game log's descriptor
+    std::string _logError;
     engine::Engine* _engine = nullptr;
     engine::Registration _hook;  // the bot's step each frame
     engine::Registration _sink;  // counts error lines
@@ -72,7 +77,9 @@ private:
     int _relives = 0;
     int _errors = 0;
     bool _done = false;
-    bool _closingAd = false;  // the ad card's close was tapped; it leaves within a frame or two
+    bool _closingAd = false;
+    bool _ending = false;  // the last game is over: waiting for its end dialog to open  // the ad card's
+                           // close was tapped; it leaves within a frame or two
 };
 
 }  // namespace torqly
