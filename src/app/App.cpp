@@ -5,17 +5,21 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 #include "ads/OutsideServices.h"
 #include "app/CatalogStart.h"
 #include "app/DemoScene.h"
+#include "app/Replay.h"
+#include "app/ReportRun.h"
 #include "bot/TQAutoPlay.h"
 #include "config/AppInfo.h"
 #include "config/DeployConfig.h"
 #include "config/LayerName.h"
 #include "core/Log.h"
+#include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
 #include "data/serialization/ConfigReader.h"
 #include "engine/AppEvents.h"
@@ -97,13 +101,17 @@ void StartRules() {
 
 }  // namespace
 
-int RunApp(const CommandLine& cl) {
+int RunGame(const CommandLine& cl, const ReplayGame* replay) {
     // A reader that went away (a closed pipe) is a failed write, not the end of the process.
     std::signal(SIGPIPE, SIG_IGN);
     // The bot counts error lines from here on and refuses a game log it cannot write before any play.
     std::unique_ptr<TQAutoPlay> bot;
-    if (cl.autoplay > 0 && !cl.demo) {
-        bot = std::make_unique<TQAutoPlay>(TQAutoPlay::Options{cl.autoplay, cl.tapInterval, cl.gameLog});
+    if ((cl.autoplay > 0 || replay) && !cl.demo) {
+        TQAutoPlay::Options options{replay ? 1 : cl.autoplay, cl.tapInterval, cl.gameLog};
+        options.bot = TQAutoPlay::BotByName(cl.bots.empty() ? "quick" : cl.bots.front())
+                          .value_or(TQAutoPlay::Bot::Quick);
+        options.replay = replay;
+        bot = std::make_unique<TQAutoPlay>(options);
         if (!bot->logError().empty()) {
             std::fprintf(stderr, "torqly: cannot write the game log '%s': %s\n", cl.gameLog.c_str(),
                          bot->logError().c_str());
@@ -119,12 +127,41 @@ int RunApp(const CommandLine& cl) {
         std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
         return 2;
     }
+    if (replay) {
+        // The ad SDK as the logged game met it, seed included.
+        nlohmann::json ads = {{"desktopAds", replay->ads}};
+        if (!DeployConfig::ApplyText(ads.dump(), "of the replayed game", deployError)) {
+            std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
+            return 2;
+        }
+    } else if (bot && !DeployConfig::desktopAds().seed) {
+        // A bot's game log names the ad SDK's seed, so it is chosen here when the deployment leaves it open.
+        std::uint32_t seed = cl.headless ? 1u : std::random_device{}();
+        DesktopAdsConfig ads = DeployConfig::desktopAds();
+        nlohmann::json text = {{"desktopAds",
+                                {{"seed", seed},
+                                 {"initDelay", ads.initDelay},
+                                 {"loadDelay", ads.loadDelay},
+                                 {"fillRate", ads.fillRate},
+                                 {"loadFailureRate", ads.loadFailureRate},
+                                 {"displayFailureRate", ads.displayFailureRate},
+                                 {"countdownSeconds", ads.countdownSeconds}}}};
+        if (!DeployConfig::ApplyText(text.dump(), "(the bot's ad seed)", deployError)) {
+            std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
+            return 2;
+        }
+    }
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     RegisterComponents();
 
     if (!engine::KeyValueStore::OpenDefault(engine::Application::persistentDataPath().string())) {
         std::fprintf(stderr, "torqly: %s\n", engine::KeyValueStore::Default().LastError().c_str());
         return 3;
+    }
+    if (cl.tutorialDone) {
+        CountInfo& count = PlayerData::countInfo();
+        count.isGuideFinish = true;
+        count.Save();
     }
 
     engine::EngineSettings settings;
@@ -166,6 +203,11 @@ int RunApp(const CommandLine& cl) {
             std::fprintf(stderr, "torqly: cannot start the game\n");
             return 1;
         }
+        if (replay) {
+            // The interstitial pacing as the logged game started: a counter of 1 after the first game
+            // means an interstitial showed at its start.
+            G::Get().gameCountForAD = replay->adCount == 1 && replay->game > 0 ? 5 : replay->adCount - 1;
+        }
         if (bot) bot->Attach(eng);
         OpenStartScene(eng);  // start-up and the loading screen, then game after game
     }
@@ -180,12 +222,23 @@ int RunApp(const CommandLine& cl) {
             rc = 1;
         }
         if (!bot->logError().empty()) rc = rc ? rc : 1;
+        if (!bot->replayError().empty()) {
+            std::fprintf(stderr, "torqly: the game cannot be replayed: %s\n", bot->replayError().c_str());
+            rc = 2;
+        }
     }
     if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
     UninstallOutsideServices();
     engine::HttpClient::Default().CancelAll();
     if (!engine::KeyValueStore::Default().Flush()) rc = rc ? rc : 1;
     return rc;
+}
+
+int RunApp(const CommandLine& cl) {
+    if (!cl.mergeOut.empty()) return MergeReports(cl.mergeOut, cl.mergeDirs);
+    if (!cl.replay.empty()) return RunReplay(cl);
+    if (!cl.report.empty()) return RunReport(cl);
+    return RunGame(cl, nullptr);
 }
 
 }  // namespace torqly

@@ -47,6 +47,26 @@ std::vector<std::int32_t> BoardView::enteredColors() {
     return row ? row->enteredColors() : std::vector<std::int32_t>{};
 }
 
+std::vector<std::int32_t> BoardView::floorsOnBoard() {
+    std::vector<std::int32_t> ids;
+    const GameArea* area = TQBoard::gameArea();
+    if (!area) return ids;
+    const std::vector<std::int32_t>& dealt = area->dealtFloors();
+    for (const GameAreaFloor* f : area->floors)
+        if (!f->isEmpty() && f->floorIdx >= 0 && static_cast<std::size_t>(f->floorIdx) < dealt.size())
+            ids.push_back(dealt[static_cast<std::size_t>(f->floorIdx)]);
+    return ids;
+}
+
+std::int32_t BoardView::boxesInRow() {
+    const ToolBoxsArea* row = TQBoard::toolBoxsArea();
+    if (!row) return 0;
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < row->curCount; ++i)
+        if (row->box(static_cast<std::size_t>(i))) ++n;
+    return n;
+}
+
 std::vector<std::int32_t> BoardView::openBoxColors() {
     std::vector<std::int32_t> colors;
     const ToolBoxsArea* row = TQBoard::toolBoxsArea();

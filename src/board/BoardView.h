@@ -38,6 +38,10 @@ public:
     // Floor ids in the order they were dealt, and box colours in the order they entered.
     static std::vector<std::int32_t> dealtFloors();
     static std::vector<std::int32_t> enteredColors();
+    // Ids of the floors still on the board, deepest first.
+    static std::vector<std::int32_t> floorsOnBoard();
+    // Boxes in the row now (done boxes have left it).
+    static std::int32_t boxesInRow();
     // The colour of each box in the row that still has a free hole.
     static std::vector<std::int32_t> openBoxColors();
     // Every pinning screw whose head is shown, floor by floor, pane by pane, in hole order.

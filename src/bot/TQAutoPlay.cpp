@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "ads/ADMgr.h"
 #include "board/BoardView.h"
+#include "config/AppInfo.h"
+#include "config/DeployConfig.h"
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
@@ -20,6 +23,7 @@
 #include "engine/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "framework/ui/DialogManager.h"
 #include "rules/G.h"
@@ -36,7 +40,21 @@ struct TQAutoPlay::GameRecord {
     int relives = 0;
     int reliveBase = 0;
     double start = 0;
+    int startFrame = 0;
+    std::int32_t adCount = 1;
+    std::vector<LoggedTap> input;
+    std::size_t replayed = 0;  // taps of the replayed game played so far
 };
+
+std::optional<TQAutoPlay::Bot> TQAutoPlay::BotByName(std::string_view name) {
+    if (name == "quick") return Bot::Quick;
+    if (name == "patient") return Bot::Patient;
+    return std::nullopt;
+}
+
+const char* TQAutoPlay::BotName(Bot bot) {
+    return bot == Bot::Patient ? "patient" : "quick";
+}
 
 TQAutoPlay::TQAutoPlay(Options options) : _options(std::move(options)) {
     if (_options.tapInterval <= 0) _options.tapInterval = 0.25f;
@@ -88,7 +106,70 @@ void TQAutoPlay::BeginGame() {
     _game->mode = BoardView::isLevel() ? 1 : 2;
     _game->guide = PlayerData::countInfo().isGuideFinish;
     _game->start = engine::Time::timeAsDouble();
+    _game->startFrame = engine::Time::frameCount();
     _game->reliveBase = G::Get().reliveNumAfterLaunch;
+    _game->adCount = G::Get().gameCountForAD;
+    if (_options.replay) {
+        // Another catalogue deals other floors: refuse before the first tap.
+        std::string catalog = CatalogFingerprint();
+        if (catalog != _options.replay->catalog) {
+            _replayError =
+                "the game was played on catalogues " + _options.replay->catalog + ", these are " + catalog;
+            _done = true;
+            engine::Application::Quit();
+        }
+    }
+}
+
+void TQAutoPlay::Tap(const engine::Node& node) {
+    engine::Vector2 screen = engine::Input::ScreenPointOf(node);
+    if (_game) {
+        // Canvas units, to the hundredth: the same game at another screen size taps the same points.
+        engine::Vector2 canvas = engine::Camera::main().ScreenToWorldPoint(screen);
+        auto round = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+        _game->input.push_back(
+            {engine::Time::frameCount() - _game->startFrame, round(canvas.x), round(canvas.y)});
+    }
+    engine::Input::InjectTap(screen);
+}
+
+void TQAutoPlay::StepReplay() {
+    if (!_game) {
+        // Into the game as the bot went: the start button of a returning player.
+        if (auto* loading = quorin::DialogManager::GetDialog<LoadingDialog>();
+            loading && quorin::DialogManager::IsDialogShowing("LoadingDialog") && !loading->isGameStarted() &&
+            engine::Time::timeAsDouble() >= _nextAction &&
+            TapButton("LoadingDialog", loading->startBtnPath.c_str()))
+            _nextAction = engine::Time::timeAsDouble() + _options.tapInterval;
+        return;
+    }
+    const std::vector<LoggedTap>& input = _options.replay->input;
+    int frame = engine::Time::frameCount() - _game->startFrame;
+    while (_game->replayed < input.size() && input[_game->replayed].frame <= frame) {
+        const LoggedTap& tap = input[_game->replayed++];
+        engine::Vector2 canvas{static_cast<float>(tap.x), static_cast<float>(tap.y)};
+        engine::Vector2 screen = engine::Camera::main().WorldToScreenPoint(canvas);
+        // The bot counts its taps on screws: a tap whose top-most target is a screw's.
+        std::vector<engine::RaycastResult> hits;
+        engine::EventSystem::RaycastAll(screen, hits);
+        if (!hits.empty() && hits[0].node) {
+            for (const BoardView::Screw& s : BoardView::screws())
+                if (hits[0].node->IsChildOf(s.node)) {
+                    ++_taps;
+                    ++_game->taps;
+                    break;
+                }
+        }
+        engine::Input::InjectTap(screen);
+        _game->input.push_back(tap);
+    }
+    // A game that goes on long after its last tap is not the logged one.
+    if (_game->replayed == input.size() && frame > (input.empty() ? 0 : input.back().frame) + 60 * 600) {
+        engine::Log::Error("[TQAutoPlay] the replayed game did not end ten minutes after its last tap");
+        EndGame("unfinished");
+        _done = true;
+        engine::Application::Quit();
+    }
 }
 
 void TQAutoPlay::EndGame(const char* result) {
@@ -113,6 +194,37 @@ void TQAutoPlay::EndGame(const char* result) {
         // Rounded to milliseconds: frame sums of the virtual clock are exact enough to repeat.
         double seconds = engine::Time::timeAsDouble() - _game->start;
         line["seconds"] = static_cast<double>(static_cast<long long>(seconds * 1000 + 0.5)) / 1000;
+        // Where the game ended, for the balancing report.
+        line["onBoard"] = BoardView::floorsOnBoard();
+        line["boxesDone"] = std::max<std::int64_t>(
+            0, static_cast<std::int64_t>(BoardView::enteredColors().size()) - BoardView::boxesInRow());
+        // What a replay needs.
+        engine::Vector2 screen = engine::Camera::main().screenSize();
+        int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
+        const DesktopAdsConfig& ads = DeployConfig::desktopAds();
+        line["version"] = GAME_LOG_VERSION;
+        line["app"] = AppInfo::VersionCode;
+        line["catalog"] = CatalogFingerprint();
+        line["bot"] = _options.replay ? _options.replay->line.value("bot", "quick") : BotName(_options.bot);
+        line["tapInterval"] = _options.replay
+                                  ? _options.replay->line.value("tapInterval", 0.0)
+                                  : std::round(static_cast<double>(_options.tapInterval) * 1e6) / 1e6;
+        line["size"] = std::to_string(w) + "x" + std::to_string(h);
+        line["layout"] = ScreenLayout(w, h);
+        line["adCount"] = _game->adCount;
+        nlohmann::ordered_json adSettings;
+        if (ads.seed) adSettings["seed"] = *ads.seed;
+        adSettings["initDelay"] = ads.initDelay;
+        adSettings["loadDelay"] = ads.loadDelay;
+        adSettings["fillRate"] = ads.fillRate;
+        adSettings["loadFailureRate"] = ads.loadFailureRate;
+        adSettings["displayFailureRate"] = ads.displayFailureRate;
+        adSettings["countdownSeconds"] = ads.countdownSeconds;
+        line["ads"] = adSettings;
+        nlohmann::ordered_json input = nlohmann::ordered_json::array();
+        for (const LoggedTap& t : _game->input)
+            input.push_back({t.frame, t.x, t.y});
+        line["input"] = std::move(input);
         WriteLogLine(line.dump());
     }
     _game.reset();
@@ -135,7 +247,7 @@ bool TQAutoPlay::TapButton(const char* dialog, const char* childPath) {
     if (!d || d->dialogStatus() != quorin::Dialog::DialogStatus::Opened) return false;
     engine::Node* n = d->node()->Find(childPath);
     if (!n || !n->activeInHierarchy()) return false;
-    engine::Input::InjectTap(*n);
+    Tap(*n);
     return true;
 }
 
@@ -149,7 +261,7 @@ bool TQAutoPlay::StepGuide() {
         // Its screw, once; then wait for it to arrive.
         const engine::Node* head = BoardView::headOf(guide->guideScrew());
         if (!head) return false;
-        engine::Input::InjectTap(*head);
+        Tap(*head);
         ++_taps;
         if (_game) ++_game->taps;
         return true;
@@ -218,11 +330,15 @@ void TQAutoPlay::Step() {
         }
         return;
     }
+    if (_options.replay) {
+        StepReplay();
+        return;
+    }
     // An ad on screen stops game time: watch it to its end, then close it with its own button.
     if (engine::Node* card = engine::Scene::Active() ? engine::Scene::Active()->Find("AdCard") : nullptr) {
         engine::Node* close = card->Find("Close");
         if (close && close->activeInHierarchy() && !_closingAd) {
-            engine::Input::InjectTap(*close);
+            Tap(*close);
             _closingAd = true;
         }
         return;
@@ -252,7 +368,15 @@ void TQAutoPlay::Step() {
     } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {
         // Another screen is opening, closing or shows an ad: wait for it.
     } else if (std::optional<BoardView::Screw> s = ChooseScrew()) {
-        engine::Input::InjectTap(*s->head);
+        std::vector<std::int32_t> open = BoardView::openBoxColors();
+        bool fits = std::find(open.begin(), open.end(), s->colorIdx) != open.end();
+        if (_options.bot == Bot::Patient && !fits && BoardView::hasLoosePane()) {
+            // A falling pane may uncover a screw that fits: look again next frame, for a while.
+            if (_waitSince < 0) _waitSince = now;
+            if (now - _waitSince < PATIENCE) return;
+        }
+        _waitSince = -1;
+        Tap(*s->head);
         ++_taps;
         if (_game) ++_game->taps;
         acted = true;

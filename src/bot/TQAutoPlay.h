@@ -7,16 +7,22 @@
 // rewarded ad is ready, closes the game-over dialog, and stops the app after `games` finished games,
 // once the last game's end dialog has opened (its best score stored and its end reported).
 //
+// Two bots choose alike: `quick` taps as soon as its interval allows; `patient`, when no free screw
+// fits a box, waits up to PATIENCE seconds while a pane without screws is still falling, since it may
+// uncover one that fits. A replay plays a logged game's taps at their frames instead of choosing.
+//
 // Summary (Summary()): {"games", "meanScore", "bestScore", "taps", "relives", "errors"}; with a
-// game log file, one JSON line per finished game (see README).
+// game log file, one JSON line per finished game (bot/GameLog.h, README).
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/BoardView.h"
+#include "bot/GameLog.h"
 #include "core/Registration.h"
 
 namespace engine {
@@ -28,11 +34,19 @@ namespace torqly {
 
 class TQAutoPlay {
 public:
+    enum class Bot { Quick, Patient };
+    static constexpr float PATIENCE = 1.2f;  // seconds of game time
+
     struct Options {
         int games = 1;
         float tapInterval = 0.25f;  // seconds of game time
         std::string gameLog;        // file for one JSON line per game; empty: none
+        Bot bot = Bot::Quick;
+        const ReplayGame* replay = nullptr;  // play this game's taps (one game) instead of choosing
     };
+
+    static std::optional<Bot> BotByName(std::string_view name);
+    static const char* BotName(Bot bot);
 
     // Starts counting error lines and opens the game log; logError() says why a log cannot be written.
     explicit TQAutoPlay(Options options);
@@ -49,6 +63,8 @@ public:
     std::string Summary() const;
     // Empty while the game log can be written (or there is none).
     const std::string& logError() const { return _logError; }
+    // Why a replay was stopped before it played (the catalogues differ); empty otherwise.
+    const std::string& replayError() const { return _replayError; }
 
     // The screw the bot would tap now, if any.
     static std::optional<BoardView::Screw> ChooseScrew();
@@ -58,6 +74,9 @@ private:
     void BeginGame();
     void EndGame(const char* result);
     bool TapButton(const char* dialog, const char* childPath);
+    // Every tap of the bot: through the pointer path, and into the game's input.
+    void Tap(const engine::Node& node);
+    void StepReplay();
     // The tutorial: its screw at the first step, the overlay at the later ones.
     bool StepGuide();
     Options _options;
@@ -65,6 +84,8 @@ private:
     void WriteLogLine(const std::string& line);
     int _log = -1;  // the game log's descriptor
     std::string _logError;
+    std::string _replayError;
+    double _waitSince = -1;  // the patient bot began waiting then
     engine::Engine* _engine = nullptr;
     engine::Registration _hook;  // the bot's step each frame
     engine::Registration _sink;  // counts error lines
@@ -77,9 +98,8 @@ private:
     int _relives = 0;
     int _errors = 0;
     bool _done = false;
-    bool _closingAd = false;
-    bool _ending = false;  // the last game is over: waiting for its end dialog to open  // the ad card's
-                           // close was tapped; it leaves within a frame or two
+    bool _closingAd = false;  // the ad card's close was tapped; it leaves within a frame or two
+    bool _ending = false;     // the last game is over: waiting for its end dialog to open
 };
 
 }  // namespace torqly
