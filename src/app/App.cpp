@@ -1,11 +1,14 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +44,7 @@
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/res/MultiLanguage.h"
+#include "platform/ads/DesktopAdSdk.h"
 #include "rules/G.h"
 #include "rules/ResUpCtrl.h"
 #include "rules/TQGlassColor.h"
@@ -98,6 +102,23 @@ void StartRules() {
         engine::Resources::Unload("Colors/GlassColors");
     }
 }
+
+// Virtual frames shown at real speed: each frame is exactly 1/60 s of game time, as on the headless
+// clock, so a replay in a window plays the logged game while a player watches.
+class PacedClock final : public engine::Clock {
+public:
+    double Now() override { return _now; }
+    void SleepUntil(double time) override {
+        std::this_thread::sleep_until(_start +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(time)));
+        if (time > _now) _now = time;
+    }
+
+private:
+    std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+    double _now = 1.0 / 60;
+};
 
 }  // namespace
 
@@ -167,7 +188,10 @@ int RunGame(const CommandLine& cl, const ReplayGame* replay) {
     engine::EngineSettings settings;
     settings.headless = cl.headless;
     std::unique_ptr<engine::Clock> clock;
-    if (cl.headless) clock = std::make_unique<engine::VirtualClock>();
+    if (cl.headless)
+        clock = std::make_unique<engine::VirtualClock>();
+    else if (replay)
+        clock = std::make_unique<PacedClock>();
     engine::Engine eng(settings, std::move(clock));
     engine::AppEvents::Attach(eng);
     std::vector<engine::Registration> registrations;  // for the whole run
@@ -177,6 +201,12 @@ int RunGame(const CommandLine& cl, const ReplayGame* replay) {
     engine::Physics2D::SetupStackedLayers(LayerName::Plan());
     InstallOutsideServices(eng, cl.headless,
                            {[] { G::Get().gameCountForAD = 1; }, [] { return G::Get().IsSocialInited; }});
+    if (replay) {
+        // The logged game's rescues were taken only when an ad was ready; an SDK whose ads load at
+        // once and always fill is ready at each of those taps, whatever the random draws of the
+        // process that played it had been.
+        if (platform::DesktopAdSdk* sdk = InstalledAdSdk()) sdk->EnableTestMode();
+    }
 
     engine::RenderSettings render;
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
@@ -205,8 +235,9 @@ int RunGame(const CommandLine& cl, const ReplayGame* replay) {
         }
         if (replay) {
             // The interstitial pacing as the logged game started: a counter of 1 after the first game
-            // means an interstitial showed at its start.
-            G::Get().gameCountForAD = replay->adCount == 1 && replay->game > 0 ? 5 : replay->adCount - 1;
+            // means an interstitial showed at its start; any other keeps it from showing.
+            G::Get().gameCountForAD =
+                replay->adCount == 1 && replay->game > 0 ? 5 : std::min(replay->adCount - 1, 4);
         }
         if (bot) bot->Attach(eng);
         OpenStartScene(eng);  // start-up and the loading screen, then game after game

@@ -140,6 +140,14 @@ std::optional<ReplayGame> ParseReplayLine(std::string_view text, std::string& er
     g.adCount = adCount->get<std::int32_t>();
     g.ads = *ads;
     g.catalog = catalog->get<std::string>();
+    if (const auto* phase = member("phase")) {
+        if (!phase->is_number() || !std::isfinite(phase->get<double>()) || phase->get<double>() < 0 ||
+            phase->get<double>() > 1) {
+            error = "member \"phase\" is malformed";
+            return std::nullopt;
+        }
+        g.phase = phase->get<double>();
+    }
     int last = -1;
     for (const auto& tap : *input) {
         if (!tap.is_array() || tap.size() != 3 || !IsInt(tap[0]) || !tap[1].is_number() ||

@@ -35,6 +35,7 @@ struct ReplayGame {
     nlohmann::json ads;  // the "desktopAds" settings
     std::string catalog;
     std::vector<LoggedTap> input;
+    std::optional<double> phase;  // the engine's time left to fixed steps as the game began
 };
 
 // "pad" for a screen wider than 1:1.7 (the game area is scaled down), else "phone".

@@ -1,6 +1,7 @@
 #include "bot/Report.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -377,6 +378,10 @@ std::string ReportHtml(const nlohmann::ordered_json& report, const ReportInput& 
         }
     }
     html += "</body></html>\n";
+    // cairo and fontconfig keep their font caches for the whole process; a report draws its plots
+    // once, so they are let go here.
+    cairo_debug_reset_static_data();
+    FcFini();
     return html;
 }
 

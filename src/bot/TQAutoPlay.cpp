@@ -41,6 +41,7 @@ struct TQAutoPlay::GameRecord {
     int reliveBase = 0;
     double start = 0;
     int startFrame = 0;
+    double phase = 0;  // FixedPhase() as the game began
     std::int32_t adCount = 1;
     std::vector<LoggedTap> input;
     std::size_t replayed = 0;  // taps of the replayed game played so far
@@ -78,6 +79,11 @@ TQAutoPlay::~TQAutoPlay() {
 void TQAutoPlay::Attach(engine::Engine& eng) {
     _engine = &eng;
     _hook = eng.AddHook(engine::FramePhase::Update, [this] { Step(); });
+    _fixedHook = eng.AddHook(engine::FramePhase::FixedStep, [this] { ++_fixedSteps; });
+}
+
+double TQAutoPlay::FixedPhase() const {
+    return engine::Time::timeAsDouble() - static_cast<double>(_fixedSteps) * engine::Time::fixedDeltaTime();
 }
 
 void TQAutoPlay::WriteLogLine(const std::string& line) {
@@ -107,6 +113,7 @@ void TQAutoPlay::BeginGame() {
     _game->guide = PlayerData::countInfo().isGuideFinish;
     _game->start = engine::Time::timeAsDouble();
     _game->startFrame = engine::Time::frameCount();
+    _game->phase = FixedPhase();
     _game->reliveBase = G::Get().reliveNumAfterLaunch;
     _game->adCount = G::Get().gameCountForAD;
     if (_options.replay) {
@@ -135,11 +142,22 @@ void TQAutoPlay::Tap(const engine::Node& node) {
 
 void TQAutoPlay::StepReplay() {
     if (!_game) {
-        // Into the game as the bot went: the start button of a returning player.
-        if (auto* loading = quorin::DialogManager::GetDialog<LoadingDialog>();
-            loading && quorin::DialogManager::IsDialogShowing("LoadingDialog") && !loading->isGameStarted() &&
-            engine::Time::timeAsDouble() >= _nextAction &&
-            TapButton("LoadingDialog", loading->startBtnPath.c_str()))
+        // Into the game as the bot went: the start button of a returning player. The game starts
+        // in the next frame; the physics steps on the frames the logged game's did when that frame
+        // leaves the same time to the fixed steps, so the tap waits for it (at most six frames).
+        auto* loading = quorin::DialogManager::GetDialog<LoadingDialog>();
+        if (!loading || !quorin::DialogManager::IsDialogShowing("LoadingDialog") ||
+            loading->isGameStarted() || engine::Time::timeAsDouble() < _nextAction)
+            return;
+        if (std::optional<double> logged = _options.replay->phase) {
+            double fixed = engine::Time::fixedDeltaTime();
+            double next = FixedPhase();
+            while (next + 1e-9 >= fixed)
+                next -= fixed;
+            next += static_cast<float>(static_cast<float>(1.0 / 60) * engine::Time::timeScale());
+            if (std::abs(next - *logged) > 5e-4 && _phaseWait++ < 12) return;
+        }
+        if (TapButton("LoadingDialog", loading->startBtnPath.c_str()))
             _nextAction = engine::Time::timeAsDouble() + _options.tapInterval;
         return;
     }
@@ -212,6 +230,7 @@ void TQAutoPlay::EndGame(const char* result) {
         line["size"] = std::to_string(w) + "x" + std::to_string(h);
         line["layout"] = ScreenLayout(w, h);
         line["adCount"] = _game->adCount;
+        line["phase"] = std::round(_game->phase * 1e6) / 1e6;
         nlohmann::ordered_json adSettings;
         if (ads.seed) adSettings["seed"] = *ads.seed;
         adSettings["initDelay"] = ads.initDelay;

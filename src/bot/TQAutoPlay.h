@@ -87,8 +87,13 @@ private:
     std::string _replayError;
     double _waitSince = -1;  // the patient bot began waiting then
     engine::Engine* _engine = nullptr;
-    engine::Registration _hook;  // the bot's step each frame
-    engine::Registration _sink;  // counts error lines
+    engine::Registration _hook;       // the bot's step each frame
+    engine::Registration _sink;       // counts error lines
+    engine::Registration _fixedHook;  // counts fixed steps
+    // Time not yet taken by fixed steps: which frames step the physics from here on.
+    double FixedPhase() const;
+    long long _fixedSteps = 0;
+    int _phaseWait = 0;
     std::uint32_t _gameSerial = 0;
     double _nextAction = 0;
     int _finished = 0;

@@ -2,6 +2,7 @@
 # - the last game's best score is stored and its "game_over" sent before the process quits;
 # - a game log that cannot be written is refused before any play (exit 2, naming the path);
 # - a summary nobody can read (a closed pipe, a full device) ends with status 1, not a signal.
+cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 set(bot ${TORQLY} --headless --autoplay 1 --tap-interval 0.05)
