@@ -35,7 +35,9 @@ const char* CommandLineHelp() {
            "                     \"taps\", \"relives\", \"errors\"}\n"
            "  --seed S           seeds instead of the clock: game k of the run gets S + k\n"
            "                     (a tutorial game keeps seed 0)\n"
-           "  --game-log FILE    with --autoplay: one JSON line per finished game\n"
+           "  --game-log FILE    with --autoplay or --replay: one JSON line per finished game (its\n"
+           "                     outcome, taps as [frame, x, y] in canvas units, and what a replay\n"
+           "                     needs); a log that cannot be written is refused with status 2\n"
            "  --tap-interval S   with --autoplay: seconds of game time between taps (default 0.25)\n"
            "  --bot NAME         with --autoplay: quick (default: taps as soon as it may) or patient\n"
            "                     (when no free screw fits a box, waits up to 1.2 s while a pane\n"
@@ -49,11 +51,14 @@ const char* CommandLineHelp() {
            "  --game K           with --replay: only game K (the K-th line, from 0)\n"
            "  --report DIR       with --headless --autoplay N: a balancing report of N games in DIR\n"
            "                     (report.json, index.html, games.jsonl); game k gets seed S + k\n"
+           "                     (S defaults to 1), each game in a process of its own\n"
            "  --jobs J           with --report: games played by J processes at once (default 1)\n"
            "  --shard I/N        with --report: only the games k with k mod N = I (a partial report)\n"
            "  --merge-reports OUT DIR...\n"
            "                     combine partial reports (shards) into the report one run would write\n"
            "  --help             show this text\n"
+           "The README describes the game-log line, replays, reports, and spreading shards over\n"
+           "machines (GNU parallel --sshlogin, or a batch scheduler's array jobs).\n"
            "SIGTERM and SIGINT (Ctrl-C) quit like closing the window: the records are saved first.\n";
 }
 
