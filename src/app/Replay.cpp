@@ -28,6 +28,9 @@ int ReplayOne(const CommandLine& cl, const ReplayGame& game, const std::string& 
     c.seed = game.seed;
     c.tutorialDone = game.guide;
     c.levelTest = game.level;
+    // The start button is pressed again at the bot's pace when a press came too early.
+    double interval = game.line.value("tapInterval", 0.25);
+    if (interval >= 0.01 && interval <= 60) c.tapInterval = static_cast<float>(interval);
     if (!cl.sizeGiven) {
         c.width = game.width;
         c.height = game.height;
