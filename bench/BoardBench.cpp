@@ -20,6 +20,7 @@
 #include <unordered_set>
 
 #include "board/TQ_ScrewItem.h"
+#include "bot/TQAutoPlay.h"
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
@@ -38,7 +39,6 @@
 #include "rules/TQEnter.h"
 #include "shell/GameInstall.h"
 #include "shell/ShellComponents.h"
-#include "shell/TQAutoPlay.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -97,8 +97,8 @@ struct Game {
             torqly::TQEnter::StartNextGame();
             return false;
         }
-        if (torqly::TQ_ScrewItem* s = torqly::TQAutoPlay::ChooseScrew()) {
-            s->OnClick();
+        if (auto s = torqly::TQAutoPlay::ChooseScrew()) {
+            s->node->GetComponent<torqly::TQ_ScrewItem>()->OnClick();
             return true;
         }
         return false;

@@ -2,7 +2,7 @@
 # are checked as layers are added, and each layer sees only the include roots of the layers it
 # links) and by CheckLayers.cmake (CTest resolves every include and checks the file it names).
 # A layer may always use itself. A new layer is one more name in TORQLY_LAYERS and one line below.
-set(TORQLY_LAYERS core engine platform framework config data analytics ads rules board shell app)
+set(TORQLY_LAYERS core engine platform framework config data analytics ads rules board shell bot app)
 
 set(TORQLY_LAYER_ALLOW_core "")
 set(TORQLY_LAYER_ALLOW_engine core)
@@ -16,4 +16,5 @@ set(TORQLY_LAYER_ALLOW_ads ${TORQLY_LAYER_ALLOW_analytics} analytics)
 set(TORQLY_LAYER_ALLOW_rules core engine platform framework config data)
 set(TORQLY_LAYER_ALLOW_board core engine platform framework config data analytics ads rules)
 set(TORQLY_LAYER_ALLOW_shell ${TORQLY_LAYER_ALLOW_board} board)
-set(TORQLY_LAYER_ALLOW_app ${TORQLY_LAYER_ALLOW_shell} shell)
+set(TORQLY_LAYER_ALLOW_bot ${TORQLY_LAYER_ALLOW_shell} shell)
+set(TORQLY_LAYER_ALLOW_app ${TORQLY_LAYER_ALLOW_bot} bot)

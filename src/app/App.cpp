@@ -1,17 +1,29 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 #include "ads/OutsideServices.h"
 #include "app/CatalogStart.h"
 #include "app/DemoScene.h"
+#include "app/Replay.h"
+#include "app/ReportRun.h"
+#include "bot/TQAutoPlay.h"
 #include "config/AppInfo.h"
 #include "config/DeployConfig.h"
 #include "config/LayerName.h"
 #include "core/Log.h"
+#include "data/records/CountInfo.h"
+#include "data/records/LevelInfo.h"
 #include "data/records/PlayerData.h"
 #include "data/serialization/ConfigReader.h"
 #include "engine/AppEvents.h"
@@ -33,6 +45,7 @@
 #include "framework/loop/AppLoopEvent.h"
 #include "framework/pool/NodeFactory.h"
 #include "framework/res/MultiLanguage.h"
+#include "platform/ads/DesktopAdSdk.h"
 #include "rules/G.h"
 #include "rules/ResUpCtrl.h"
 #include "rules/TQGlassColor.h"
@@ -91,9 +104,43 @@ void StartRules() {
     }
 }
 
+// Virtual frames shown at real speed: each frame is exactly 1/60 s of game time, as on the headless
+// clock, so a replay in a window plays the logged game while a player watches.
+class PacedClock final : public engine::Clock {
+public:
+    double Now() override { return _now; }
+    void SleepUntil(double time) override {
+        std::this_thread::sleep_until(_start +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(time)));
+        if (time > _now) _now = time;
+    }
+
+private:
+    std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+    double _now = 1.0 / 60;
+};
+
 }  // namespace
 
-int RunApp(const CommandLine& cl) {
+int RunGame(const CommandLine& cl, const ReplayGame* replay) {
+    // A reader that went away (a closed pipe) is a failed write, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The bot counts error lines from here on and refuses a game log it cannot write before any play.
+    std::unique_ptr<TQAutoPlay> bot;
+    if ((cl.autoplay > 0 || replay) && !cl.demo) {
+        TQAutoPlay::Options options{replay ? 1 : cl.autoplay, cl.tapInterval, cl.gameLog};
+        options.bot = TQAutoPlay::BotByName(cl.bots.empty() ? "quick" : cl.bots.front())
+                          .value_or(TQAutoPlay::Bot::Quick);
+        options.replay = replay;
+        options.journey = replay ? replay->journey : cl.journey;
+        bot = std::make_unique<TQAutoPlay>(options);
+        if (!bot->logError().empty()) {
+            std::fprintf(stderr, "torqly: cannot write the game log '%s': %s\n", cl.gameLog.c_str(),
+                         bot->logError().c_str());
+            return 2;
+        }
+    }
     engine::Application::SetProductName(AppInfo::ProductName);
     engine::Application::SetDataFolderName(AppInfo::DataFolderName);
     // From here on a SIGTERM or SIGINT is a quit: the records are saved on the way out.
@@ -103,6 +150,30 @@ int RunApp(const CommandLine& cl) {
         std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
         return 2;
     }
+    if (replay) {
+        // The ad SDK as the logged game met it, seed included.
+        nlohmann::json ads = {{"desktopAds", replay->ads}};
+        if (!DeployConfig::ApplyText(ads.dump(), "of the replayed game", deployError)) {
+            std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
+            return 2;
+        }
+    } else if (bot && !DeployConfig::desktopAds().seed) {
+        // A bot's game log names the ad SDK's seed, so it is chosen here when the deployment leaves it open.
+        std::uint32_t seed = cl.headless ? 1u : std::random_device{}();
+        DesktopAdsConfig ads = DeployConfig::desktopAds();
+        nlohmann::json text = {{"desktopAds",
+                                {{"seed", seed},
+                                 {"initDelay", ads.initDelay},
+                                 {"loadDelay", ads.loadDelay},
+                                 {"fillRate", ads.fillRate},
+                                 {"loadFailureRate", ads.loadFailureRate},
+                                 {"displayFailureRate", ads.displayFailureRate},
+                                 {"countdownSeconds", ads.countdownSeconds}}}};
+        if (!DeployConfig::ApplyText(text.dump(), "(the bot's ad seed)", deployError)) {
+            std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
+            return 2;
+        }
+    }
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
     RegisterComponents();
 
@@ -110,11 +181,25 @@ int RunApp(const CommandLine& cl) {
         std::fprintf(stderr, "torqly: %s\n", engine::KeyValueStore::Default().LastError().c_str());
         return 3;
     }
+    if (cl.tutorialDone) {
+        CountInfo& count = PlayerData::countInfo();
+        count.isGuideFinish = true;
+        count.Save();
+    }
+    if (replay && replay->journey) {
+        // The journey's level button offers the first level not yet won: the logged one.
+        LevelInfo& progress = PlayerData::levelInfo();
+        progress.maxLevel = replay->levelId - 1;
+        progress.Save();
+    }
 
     engine::EngineSettings settings;
     settings.headless = cl.headless;
     std::unique_ptr<engine::Clock> clock;
-    if (cl.headless) clock = std::make_unique<engine::VirtualClock>();
+    if (cl.headless)
+        clock = std::make_unique<engine::VirtualClock>();
+    else if (replay)
+        clock = std::make_unique<PacedClock>();
     engine::Engine eng(settings, std::move(clock));
     engine::AppEvents::Attach(eng);
     std::vector<engine::Registration> registrations;  // for the whole run
@@ -124,6 +209,12 @@ int RunApp(const CommandLine& cl) {
     engine::Physics2D::SetupStackedLayers(LayerName::Plan());
     InstallOutsideServices(eng, cl.headless,
                            {[] { G::Get().gameCountForAD = 1; }, [] { return G::Get().IsSocialInited; }});
+    if (replay) {
+        // The logged game's rescues were taken only when an ad was ready; an SDK whose ads load at
+        // once and always fill is ready at each of those taps, whatever the random draws of the
+        // process that played it had been.
+        if (platform::DesktopAdSdk* sdk = InstalledAdSdk()) sdk->EnableTestMode();
+    }
 
     engine::RenderSettings render;
     render.kind = cl.headless ? engine::RendererKind::None : engine::RendererKind::Window;
@@ -145,24 +236,48 @@ int RunApp(const CommandLine& cl) {
             return 1;
         }
     } else {
-        game = std::make_unique<GameApp>(
-            GameApp::Options{cl.seed, cl.levelTest, cl.autoplay, cl.gameLog, cl.tapInterval, cl.journey});
+        game = std::make_unique<GameApp>(GameApp::Options{cl.seed, cl.levelTest});
         if (!game->Start(eng)) {
             std::fprintf(stderr, "torqly: cannot start the game\n");
             return 1;
         }
+        if (replay) {
+            // The interstitial pacing as the logged game started: a counter of 1 after the first game
+            // means an interstitial showed at its start; any other keeps it from showing.
+            G::Get().gameCountForAD =
+                replay->adCount == 1 && replay->game > 0 ? 5 : std::min(replay->adCount - 1, 4);
+        }
+        if (bot) bot->Attach(eng);
         OpenStartScene(eng);  // start-up and the loading screen, then game after game
     }
 
     eng.Run(cl.frames);
 
     int rc = 0;
-    if (game) game->Finish();
+    if (bot) {
+        std::string summary = bot->Summary() + "\n";
+        if (std::fputs(summary.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "torqly: cannot write the summary: %s\n", std::strerror(errno));
+            rc = 1;
+        }
+        if (!bot->logError().empty()) rc = rc ? rc : 1;
+        if (!bot->replayError().empty()) {
+            std::fprintf(stderr, "torqly: the game cannot be replayed: %s\n", bot->replayError().c_str());
+            rc = 2;
+        }
+    }
     if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) rc = 1;
     UninstallOutsideServices();
     engine::HttpClient::Default().CancelAll();
     if (!engine::KeyValueStore::Default().Flush()) rc = rc ? rc : 1;
     return rc;
+}
+
+int RunApp(const CommandLine& cl) {
+    if (!cl.mergeOut.empty()) return MergeReports(cl.mergeOut, cl.mergeDirs);
+    if (!cl.replay.empty()) return RunReplay(cl);
+    if (!cl.report.empty()) return RunReport(cl);
+    return RunGame(cl, nullptr);
 }
 
 }  // namespace torqly

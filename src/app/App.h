@@ -6,6 +6,11 @@
 
 namespace torqly {
 
+struct ReplayGame;
+
+// The command line's tool (merge of reports, replay, balancing report) or the game.
 int RunApp(const CommandLine& commandLine);
+// One process of the game; with `replay`, that logged game played again from its taps.
+int RunGame(const CommandLine& commandLine, const ReplayGame* replay);
 
 }  // namespace torqly

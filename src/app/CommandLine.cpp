@@ -35,12 +35,33 @@ const char* CommandLineHelp() {
            "                     \"taps\", \"relives\", \"errors\"}\n"
            "  --seed S           seeds instead of the clock: game k of the run gets S + k\n"
            "                     (a tutorial game keeps seed 0)\n"
-           "  --game-log FILE    with --autoplay: one JSON line per finished game\n"
+           "  --game-log FILE    with --autoplay or --replay: one JSON line per finished game (its\n"
+           "                     outcome, taps as [frame, x, y] in canvas units, and what a replay\n"
+           "                     needs); a log that cannot be written is refused with status 2\n"
            "  --tap-interval S   with --autoplay: seconds of game time between taps (default 0.25)\n"
            "  --journey          with --autoplay: play the level journey: a returning player's games\n"
            "                     start from the loading screen's level button and the end-of-game\n"
            "                     dialogs' buttons (next level, or the same level again)\n"
+           "  --bot NAME         with --autoplay: quick (default: taps as soon as it may) or patient\n"
+           "                     (when no free screw fits a box, waits up to 1.2 s while a pane\n"
+           "                     without screws is still falling); with --report a list: quick,patient\n"
+           "  --tutorial-done    start as a returning player (the tutorial counts as finished)\n"
+           "  --replay FILE      replay the games of a game log (each from its own line, in a fresh\n"
+           "                     temporary data folder unless --data-dir is given, at the logged size\n"
+           "                     unless --size is given; in a window at real speed without --headless);\n"
+           "                     --game-log writes the replayed lines. A line that is not valid or of\n"
+           "                     another version or catalogue is refused with status 2\n"
+           "  --game K           with --replay: only game K (the K-th line, from 0)\n"
+           "  --report DIR       with --headless --autoplay N: a balancing report of N games in DIR\n"
+           "                     (report.json, index.html, games.jsonl); game k gets seed S + k\n"
+           "                     (S defaults to 1), each game in a process of its own\n"
+           "  --jobs J           with --report: games played by J processes at once (default 1)\n"
+           "  --shard I/N        with --report: only the games k with k mod N = I (a partial report)\n"
+           "  --merge-reports OUT DIR...\n"
+           "                     combine partial reports (shards) into the report one run would write\n"
            "  --help             show this text\n"
+           "The README describes the game-log line, replays, reports, and spreading shards over\n"
+           "machines (GNU parallel --sshlogin, or a batch scheduler's array jobs).\n"
            "SIGTERM and SIGINT (Ctrl-C) quit like closing the window: the records are saved first.\n";
 }
 
@@ -93,6 +114,82 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.tapInterval = t;
+        } else if (a == "--bot") {
+            const std::string* v = value("--bot");
+            if (!v) return std::nullopt;
+            cl.bots.clear();
+            std::size_t start = 0;
+            while (true) {
+                std::size_t comma = v->find(',', start);
+                std::string name =
+                    v->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (name != "quick" && name != "patient") {
+                    error = "--bot names quick or patient, not '" + name + "'";
+                    return std::nullopt;
+                }
+                for (const std::string& b : cl.bots)
+                    if (b == name) {
+                        error = "--bot names '" + name + "' twice";
+                        return std::nullopt;
+                    }
+                cl.bots.push_back(name);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (a == "--tutorial-done") {
+            cl.tutorialDone = true;
+        } else if (a == "--replay") {
+            const std::string* v = value("--replay");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--replay needs a game log file";
+                return std::nullopt;
+            }
+            cl.replay = *v;
+        } else if (a == "--game") {
+            const std::string* v = value("--game");
+            if (!v) return std::nullopt;
+            int k = 0;
+            if (!ParseInt(*v, k) || k < 0) {
+                error = "--game needs a game number from 0, not '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.replayGame = k;
+        } else if (a == "--report") {
+            const std::string* v = value("--report");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--report needs a folder path";
+                return std::nullopt;
+            }
+            cl.report = *v;
+        } else if (a == "--jobs") {
+            const std::string* v = value("--jobs");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, cl.jobs) || cl.jobs < 1 || cl.jobs > 256) {
+                error = "--jobs needs a number from 1 to 256, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--shard") {
+            const std::string* v = value("--shard");
+            if (!v) return std::nullopt;
+            auto slash = v->find('/');
+            if (slash == std::string::npos || !ParseInt(v->substr(0, slash), cl.shard) ||
+                !ParseInt(v->substr(slash + 1), cl.shards) || cl.shards < 1 || cl.shard < 0 ||
+                cl.shard >= cl.shards) {
+                error = "--shard needs I/N with 0 <= I < N, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--merge-reports") {
+            const std::string* v = value("--merge-reports");
+            if (!v) return std::nullopt;
+            cl.mergeOut = *v;
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+                cl.mergeDirs.push_back(args[++i]);
+            if (cl.mergeOut.empty() || cl.mergeDirs.empty()) {
+                error = "--merge-reports needs an output folder and at least one report folder";
+                return std::nullopt;
+            }
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {
@@ -117,6 +214,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--size needs WxH between 64 and 8192, not '" + *v + "'";
                 return std::nullopt;
             }
+            cl.sizeGiven = true;
         } else if (a == "--deploy") {
             const std::string* v = value("--deploy");
             if (!v) return std::nullopt;
@@ -134,10 +232,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (cl.journey && cl.autoplay == 0) {
-        error = "--journey needs --autoplay";
-        return std::nullopt;
-    }
+    // Flags that only mean something together.
+    if (cl.bots.size() > 1 && cl.report.empty()) error = "--bot with several names needs --report";
+    if ((cl.jobs != 1 || cl.shards != 1) && cl.report.empty()) error = "--jobs and --shard need --report";
+    if (!cl.report.empty() && (cl.autoplay < 1 || !cl.headless))
+        error = "--report needs --headless --autoplay N";
+    if (cl.replayGame && cl.replay.empty()) error = "--game needs --replay";
+    if (cl.journey && cl.autoplay == 0) error = "--journey needs --autoplay";
+    if (cl.journey && !cl.report.empty()) error = "--journey and --report exclude each other";
+    if (!cl.replay.empty() && cl.autoplay > 0) error = "--replay and --autoplay exclude each other";
+    if (!error.empty()) return std::nullopt;
     return cl;
 }
 

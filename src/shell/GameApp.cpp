@@ -14,33 +14,21 @@
 #include "rules/TQEnter.h"
 #include "shell/GameInstall.h"
 #include "shell/LoadingDialog.h"
-#include "shell/TQAutoPlay.h"
 
 namespace torqly {
 
 GameApp::GameApp(Options options) : _options(std::move(options)) {}
 GameApp::~GameApp() = default;
 
-bool GameApp::Start(engine::Engine& eng) {
+bool GameApp::Start(engine::Engine& /*eng*/) {
     GameSetup setup;
     if (_options.seed) setup.seed = *_options.seed;
     if (!InstallGame(setup)) return false;
     // Shakes draw from their own generator; a fixed seed keeps runs repeatable.
     engine::Tweens::SetRandomSeed(static_cast<std::uint32_t>(_options.seed.value_or(0)));
-    if (_options.autoplay > 0) {
-        _bot = std::make_unique<TQAutoPlay>(
-            TQAutoPlay::Options{_options.autoplay, _options.tapInterval, _options.gameLog, _options.journey});
-        _bot->Attach(eng);
-    }
     // The loading screen starts the first game once the catalogues are in.
     LoadingDialog::SetGameEntry(_options.levelTest ? std::function<void()>(&TQEnter::Test) : nullptr);
     return true;
-}
-
-void GameApp::Finish() {
-    if (!_bot) return;
-    std::printf("%s\n", _bot->Summary().c_str());
-    std::fflush(stdout);
 }
 
 }  // namespace torqly

@@ -41,3 +41,45 @@ TEST(CommandLineTest, RejectsBadArguments) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(CommandLineTest, ParsesTheBotTools) {
+    std::string error;
+    auto report = ParseCommandLine({"--headless", "--autoplay", "100", "--jobs", "8", "--report", "out", "--shard",
+                                    "2/5", "--bot", "quick,patient", "--seed", "7"},
+                                   error);
+    ASSERT_TRUE(report) << error;
+    EXPECT_EQ(report->jobs, 8);
+    EXPECT_EQ(report->report, "out");
+    EXPECT_EQ(report->shard, 2);
+    EXPECT_EQ(report->shards, 5);
+    EXPECT_EQ(report->bots, (std::vector<std::string>{"quick", "patient"}));
+    auto merge = ParseCommandLine({"--merge-reports", "all", "a", "b", "--headless"}, error);
+    ASSERT_TRUE(merge) << error;
+    EXPECT_EQ(merge->mergeOut, "all");
+    EXPECT_EQ(merge->mergeDirs, (std::vector<std::string>{"a", "b"}));
+    auto replay = ParseCommandLine({"--replay", "log.jsonl", "--game", "3"}, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->replay, "log.jsonl");
+    EXPECT_EQ(replay->replayGame, 3);
+    EXPECT_FALSE(replay->sizeGiven);
+}
+
+TEST(CommandLineTest, RejectsBotToolFlagsOutOfPlace) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bot", "clever"},
+        {"--bot", "quick,quick"},
+        {"--autoplay", "5", "--bot", "quick,patient"},  // several bots only in a report
+        {"--autoplay", "5", "--jobs", "2"},
+        {"--autoplay", "5", "--report", "out"},  // a report runs headless
+        {"--headless", "--autoplay", "5", "--report", "out", "--shard", "2/2"},
+        {"--headless", "--autoplay", "5", "--report", "out", "--shard", "1"},
+        {"--game", "1"},
+        {"--replay", "log.jsonl", "--autoplay", "1"},
+        {"--merge-reports", "out"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(args, error)) << args[0] << " " << args[1];
+        EXPECT_FALSE(error.empty());
+    }
+}

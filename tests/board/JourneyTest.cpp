@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "board/BoardFixture.h"
+#include "board/BoardView.h"
 #include "data/records/PlayerData.h"
 #include "data/serialization/SerializeUtil.h"
 #include "engine/Node.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/DialogManager.h"
@@ -12,7 +19,6 @@
 #include "rules/TQJourney.h"
 #include "rules/TQSequenceLevel.h"
 #include "shell/SettingDialog.h"
-#include "shell/TQAutoPlay.h"
 
 namespace {
 
@@ -38,11 +44,31 @@ protected:
             std::string_view(engine::KeyValueStore::Default().GetString("PDI_LevelInfo")), true, stored));
         return stored;
     }
-    // Plays the current game as the bot does until a dialog that ends it shows (at most a minute).
+    // A free screw a box takes, else any free screw, tapped through the pointer path.
+    void TapAScrew() {
+        std::vector<std::int32_t> open = BoardView::openBoxColors();
+        std::optional<BoardView::Screw> pick;
+        std::vector<engine::RaycastResult> hits;
+        for (const BoardView::Screw& s : BoardView::screws()) {
+            if (!s.canMove) continue;
+            // Only a screw the pointer would press: its head is the top-most target there.
+            engine::EventSystem::RaycastAll(engine::Input::ScreenPointOf(*s.head), hits);
+            if (hits.empty() || !hits[0].node || !hits[0].node->IsChildOf(s.node)) continue;
+            if (std::find(open.begin(), open.end(), s.colorIdx) != open.end()) {
+                pick = s;
+                break;
+            }
+            if (!pick) pick = s;
+        }
+        if (!pick) return;
+        engine::Input::InjectTap(*pick->head);
+        Frame();
+    }
+    // Plays the current game until a dialog that ends it shows (at most a minute).
     void PlayUntilEnd() {
         for (int i = 0; i < 240 && !DialogShowing("SuccessDialog") && !DialogShowing("FailedDialog"); ++i) {
             if (DialogShowing("ClearCacheDialog")) TapDialogButton("ClearCacheDialog", "Content/CloseBtn");
-            if (TQ_ScrewItem* s = TQAutoPlay::ChooseScrew()) Tap(s);
+            TapAScrew();
             Advance(0.25);
         }
     }
