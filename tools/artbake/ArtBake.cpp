@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GlassArt.h"
 #include "Png.h"
 #include "Raster.h"
 
@@ -309,7 +310,8 @@ struct Placed {
 };
 
 // Shelf packing by height; a 2-pixel transparent gutter keeps filtering from bleeding.
-std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& height) {
+// The page height is rounded up to a power of two when `pow2` is set.
+std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& height, bool pow2Height) {
     std::vector<std::size_t> order(sprites.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -329,6 +331,7 @@ std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& hei
         shelf = std::max(shelf, c.height);
     }
     height = y + shelf + 2;
+    if (!pow2Height) return placed;
     int pow2 = 1;
     while (pow2 < height)
         pow2 *= 2;
@@ -336,21 +339,11 @@ std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& hei
     return placed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::puts(
-            "usage: torqly-artbake OUT_DIR\n  writes the sprite atlas TQGameDialog.png and TQGameDialog.json "
-            "into OUT_DIR");
-        return argc == 2 ? 0 : 2;
-    }
-    std::filesystem::path out(argv[1]);
-    std::filesystem::create_directories(out);
-    std::vector<Sprite> sprites = AllSprites();
-    const int width = 1024;
+// Packs the sprites into one page and writes NAME.png and its frame table NAME.json into `out`.
+bool WriteAtlas(const std::filesystem::path& out, const std::string& name, const std::vector<Sprite>& sprites,
+                int width, bool pow2Height) {
     int height = 0;
-    std::vector<Placed> placed = Pack(sprites, width, height);
+    std::vector<Placed> placed = Pack(sprites, width, height, pow2Height);
 
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
     nlohmann::json frames = nlohmann::json::object();
@@ -373,12 +366,40 @@ int main(int argc, char** argv) {
         if (!s.border.empty()) f["border"] = s.border;
         frames[s.name] = f;
     }
-    if (!WritePng(out / "TQGameDialog.png", width, height, rgba)) {
-        std::fprintf(stderr, "torqly-artbake: cannot write %s\n", (out / "TQGameDialog.png").c_str());
-        return 1;
+    if (!WritePng(out / (name + ".png"), width, height, rgba)) {
+        std::fprintf(stderr, "torqly-artbake: cannot write %s\n", (out / (name + ".png")).c_str());
+        return false;
     }
     nlohmann::json table = {
-        {"image", "TQGameDialog.png"}, {"width", width}, {"height", height}, {"frames", frames}};
-    std::ofstream(out / "TQGameDialog.json") << table.dump(1) << "\n";
+        {"image", name + ".png"}, {"width", width}, {"height", height}, {"frames", frames}};
+    std::ofstream(out / (name + ".json")) << table.dump(1) << "\n";
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
+        std::puts(
+            "usage: torqly-artbake OUT_DIR [SHAPES.json]\n  writes the sprite atlas TQGameDialog.png and "
+            "TQGameDialog.json into OUT_DIR;\n  with the pane shapes also the pane art atlas GlassArt.png "
+            "and "
+            "GlassArt.json");
+        return argc == 2 ? 0 : 2;
+    }
+    std::filesystem::path out(argv[1]);
+    std::filesystem::create_directories(out);
+    if (!WriteAtlas(out, "TQGameDialog", AllSprites(), 1024, true)) return 1;
+    if (argc == 3) {
+        std::vector<Sprite> glass;
+        try {
+            for (auto& art : BakeGlassArt(glassbake::LoadShapes(argv[2])))
+                glass.push_back({std::move(art.name), std::move(art.canvas), {}});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "torqly-artbake: %s\n", e.what());
+            return 1;
+        }
+        if (!WriteAtlas(out, "GlassArt", glass, 2048, false)) return 1;
+    }
     return 0;
 }
