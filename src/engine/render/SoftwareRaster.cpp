@@ -223,6 +223,7 @@ SoftwareRaster::SoftwareRaster(SDL_Surface* target, int threads) : _target(targe
     if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     // Bands under about 64 rows cost more to hand out than they save.
     threads = std::clamp(std::min(threads, target->h / 64), 1, 8);
+    _bands = threads;  // set before any worker reads it
     for (int band = 1; band < threads; ++band)
         _workers.emplace_back([this, band] { Work(band); });
 }
@@ -275,11 +276,7 @@ void SoftwareRaster::Flush() {
 }
 
 void SoftwareRaster::Work(int band) {
-    const int bands = static_cast<int>(_workers.size()) + 1;
-    auto draw = [&] {
-        const int h = _target->h;
-        Band(h * band / bands, h * (band + 1) / bands - 1);
-    };
+    auto draw = [&] { Band(band); };
     if (band == 0) {
         draw();
         return;
@@ -300,14 +297,14 @@ void SoftwareRaster::Work(int band) {
     }
 }
 
-void SoftwareRaster::Band(int rowFirst, int rowLast) {
+void SoftwareRaster::Band(int band) {
     for (const Queued& q : _queue)
         Triangle(_vertices[static_cast<std::size_t>(q.a)], _vertices[static_cast<std::size_t>(q.b)],
-                 _vertices[static_cast<std::size_t>(q.c)], q.texture, rowFirst, rowLast);
+                 _vertices[static_cast<std::size_t>(q.c)], q.texture, band);
 }
 
 void SoftwareRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
-                              const Texture* texture, int bandFirst, int bandLast) {
+                              const Texture* texture, int band) {
     const SDL_Vertex* v[3] = {&va, &vb, &vc};
     float area = (v[1]->position.x - v[0]->position.x) * (v[2]->position.y - v[0]->position.y) -
                  (v[1]->position.y - v[0]->position.y) * (v[2]->position.x - v[0]->position.x);
@@ -330,9 +327,8 @@ void SoftwareRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     const int width = _target->w, height = _target->h;
     const float minY = std::min({v[0]->position.y, v[1]->position.y, v[2]->position.y});
     const float maxY = std::max({v[0]->position.y, v[1]->position.y, v[2]->position.y});
-    const int rowFirst = std::max(bandFirst, static_cast<int>(std::ceil(std::max(minY, -1.0f) - 0.5f)));
-    const int rowLast =
-        std::min({height - 1, bandLast, static_cast<int>(std::floor(std::min(maxY, 1e7f) - 0.5f))});
+    const int rowFirst = std::max(0, static_cast<int>(std::ceil(std::max(minY, -1.0f) - 0.5f)));
+    const int rowLast = std::min(height - 1, static_cast<int>(std::floor(std::min(maxY, 1e7f) - 0.5f)));
     if (rowFirst > rowLast) return;
 
     // Edge i runs from v[i] to v[i + 1]; inside is A x + B y + C > 0. Written so that the shared edge
@@ -379,10 +375,14 @@ void SoftwareRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         pv = plane(v[0]->tex_coord.y * th, v[1]->tex_coord.y * th, v[2]->tex_coord.y * th);
         // Under half a texel per pixel in area (over 1.4 times magnified): the texture is magnified, so
         // filter it.
-        bilinear = std::fabs(pu.dx * pv.dy - pu.dy * pv.dx) < 0.5f;
+        bilinear = std::fabs(pu.dx * pv.dy - pu.dy * pv.dx) < 0.7f;
     }
 
     for (int y = rowFirst; y <= rowLast; ++y) {
+        if ((y / BAND_ROWS) % _bands != band) {
+            y = ((y / BAND_ROWS) + 1) * BAND_ROWS - 1;  // on to the next stripe
+            continue;
+        }
         const float yc = static_cast<float>(y) + 0.5f;
         int xs = 0, xe = width - 1;
         bool skip = false;

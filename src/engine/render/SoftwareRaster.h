@@ -9,8 +9,8 @@
 //   how polygons get smooth edges), textures are premultiplied copies of bitmaps, sampled nearest
 //   at about one texel per pixel or less and bilinearly where a texture is magnified.
 // - Blending is SDL's BLEND mode: colour = source + destination times (1 - source alpha).
-// - Triangles are collected and drawn at Flush by a few threads, each owning a band of rows and
-//   drawing every triangle in order within it, so the pixels are the same as drawn by one.
+// - Triangles are collected and drawn at Flush by a few threads, each owning its stripes of rows
+//   and drawing every triangle in order within them, so the pixels are the same as drawn by one.
 
 #include <condition_variable>
 #include <cstdint>
@@ -56,15 +56,18 @@ private:
         int a, b, c;  // into _vertices
         const Texture* texture;
     };
-    void Band(int rowFirst, int rowLast);
+    // Stripes of BAND_ROWS rows go round the bands, so a busy part of the screen is shared out.
+    static constexpr int BAND_ROWS = 16;
+    void Band(int band);
     void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Texture* texture,
-                  int bandFirst, int bandLast);
+                  int band);
     void Work(int band);
 
     SDL_Surface* _target;
     std::vector<SDL_Vertex> _vertices;
     std::vector<Queued> _queue;
     // Helper threads: each draws one band per flush; the calling thread draws band 0.
+    int _bands = 1;
     std::vector<std::thread> _workers;
     std::mutex _mutex;
     std::condition_variable _start, _done;
