@@ -38,11 +38,13 @@ engine::Vector2 ScoreItem::Place(engine::Vector2 form, float halfWidth, const st
     const float xMin = screen.xMin() + SAFE_MARGIN + halfWidth,
                 xMax = screen.xMax() - SAFE_MARGIN - halfWidth;
     at.x = xMin <= xMax ? std::clamp(at.x, xMin, xMax) : screen.center().x;
-    // Each move goes up past one covering pop-up; as many rounds as there are pop-ups settle it.
+    // Side by side with less than a line's height between them, two numbers read as one ("5010"),
+    // so that counts as covering too. Each move goes up past one such pop-up; as many rounds as
+    // there are pop-ups settle it.
     for (std::size_t round = 0; round <= others.size(); ++round) {
         bool moved = false;
         for (const Placed& o : others) {
-            if (std::fabs(o.at.x - at.x) < o.halfWidth + halfWidth + 8 && std::fabs(o.at.y - at.y) < LINE) {
+            if (std::fabs(o.at.x - at.x) < o.halfWidth + halfWidth + LINE && std::fabs(o.at.y - at.y) < LINE) {
                 at.y = o.at.y + LINE;
                 moved = true;
             }

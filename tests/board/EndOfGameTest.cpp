@@ -1,6 +1,6 @@
-#include <tuple>
-
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "board/BoardFixture.h"
 #include "board/TQGameSizeAdapter.h"
