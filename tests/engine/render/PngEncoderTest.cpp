@@ -11,7 +11,7 @@ namespace {
 
 // Decodes with SDL_image (a real reader) into 0xAARRGGBB pixels.
 std::vector<std::uint32_t> Decode(const std::vector<std::uint8_t>& png, int& w, int& h) {
-    SDL_Surface* read = IMG_LoadPNG_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())));
+    SDL_Surface* read = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
     if (!read) return {};
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(read);
