@@ -44,7 +44,8 @@ engine::Vector2 ScoreItem::Place(engine::Vector2 form, float halfWidth, const st
     for (std::size_t round = 0; round <= others.size(); ++round) {
         bool moved = false;
         for (const Placed& o : others) {
-            if (std::fabs(o.at.x - at.x) < o.halfWidth + halfWidth + LINE && std::fabs(o.at.y - at.y) < LINE) {
+            if (std::fabs(o.at.x - at.x) < o.halfWidth + halfWidth + LINE &&
+                std::fabs(o.at.y - at.y) < LINE) {
                 at.y = o.at.y + LINE;
                 moved = true;
             }

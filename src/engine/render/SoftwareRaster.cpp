@@ -306,6 +306,19 @@ void SoftwareRaster::Band(int band) {
 void SoftwareRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
                               const Texture* texture, int band) {
     const SDL_Vertex* v[3] = {&va, &vb, &vc};
+    const int width = _target->w, height = _target->h;
+    const float minY = std::min({va.position.y, vb.position.y, vc.position.y});
+    const float maxY = std::max({va.position.y, vb.position.y, vc.position.y});
+    const int rowFirst = std::max(0, static_cast<int>(std::ceil(std::max(minY, -1.0f) - 0.5f)));
+    const int rowLast = std::min(height - 1, static_cast<int>(std::floor(std::min(maxY, 1e7f) - 0.5f)));
+    if (rowFirst > rowLast) return;
+    // A short triangle may lie in other bands' stripes only: skip its set-up.
+    if (rowLast - rowFirst < BAND_ROWS * _bands) {
+        bool mine = false;
+        for (int s0 = rowFirst / BAND_ROWS; s0 <= rowLast / BAND_ROWS && !mine; ++s0)
+            mine = s0 % _bands == band;
+        if (!mine) return;
+    }
     float area = (v[1]->position.x - v[0]->position.x) * (v[2]->position.y - v[0]->position.y) -
                  (v[1]->position.y - v[0]->position.y) * (v[2]->position.x - v[0]->position.x);
     if (!(std::fabs(area) > 1e-9f)) return;  // degenerate, or not a number
@@ -323,13 +336,6 @@ void SoftwareRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         p.at0 = f0 - p.dx * x0 - p.dy * y0;
         return p;
     };
-
-    const int width = _target->w, height = _target->h;
-    const float minY = std::min({v[0]->position.y, v[1]->position.y, v[2]->position.y});
-    const float maxY = std::max({v[0]->position.y, v[1]->position.y, v[2]->position.y});
-    const int rowFirst = std::max(0, static_cast<int>(std::ceil(std::max(minY, -1.0f) - 0.5f)));
-    const int rowLast = std::min(height - 1, static_cast<int>(std::floor(std::min(maxY, 1e7f) - 0.5f)));
-    if (rowFirst > rowLast) return;
 
     // Edge i runs from v[i] to v[i + 1]; inside is A x + B y + C > 0. Written so that the shared edge
     // of two triangles gives exactly negated coefficients, so a pixel on it goes to one of them.
