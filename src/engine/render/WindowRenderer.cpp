@@ -117,9 +117,11 @@ void WindowRenderer::Present() {
     if (!_accelerated && _frame && _frameTexture) {
         _context->Flush();
         SDL_UpdateTexture(_frameTexture, nullptr, _frame->pixels, _frame->pitch);
-        SDL_SetRenderDrawColor(_renderer, Color::ToByte(_clearColor.r), Color::ToByte(_clearColor.g),
-                               Color::ToByte(_clearColor.b), 255);
-        SDL_RenderClear(_renderer);
+        if (!(_applied == PixelSize{0, 0})) {  // bars beside the area take the clear colour
+            SDL_SetRenderDrawColor(_renderer, Color::ToByte(_clearColor.r), Color::ToByte(_clearColor.g),
+                                   Color::ToByte(_clearColor.b), 255);
+            SDL_RenderClear(_renderer);
+        }
         SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr);
     }
     SDL_RenderPresent(_renderer);
