@@ -381,7 +381,7 @@ void SoftwareRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         pv = plane(v[0]->tex_coord.y * th, v[1]->tex_coord.y * th, v[2]->tex_coord.y * th);
         // Under half a texel per pixel in area (over 1.4 times magnified): the texture is magnified, so
         // filter it.
-        bilinear = std::fabs(pu.dx * pv.dy - pu.dy * pv.dx) < 0.7f;
+        bilinear = std::fabs(pu.dx * pv.dy - pu.dy * pv.dx) < 0.5f;
     }
 
     for (int y = rowFirst; y <= rowLast; ++y) {
