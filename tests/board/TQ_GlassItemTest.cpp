@@ -39,19 +39,19 @@ TEST_F(TQ_GlassItemArtTest, PlateAndRimAreArtOfThePanesOwnShape) {
             EXPECT_TRUE(image->polygon().empty());  // a textured quad, filtered, not an unsmoothed mesh
             const engine::Sprite& s = *image->sprite();
             const engine::Rect r = image->node()->rect();
-            EXPECT_NEAR(s.region.width / r.width, 1.25, 0.02);
-            EXPECT_NEAR(s.region.height / r.height, 1.25, 0.02);
+            EXPECT_NEAR(s.region.width / r.width, 1.0, 0.02);  // a texel per canvas unit
+            EXPECT_NEAR(s.region.height / r.height, 1.0, 0.02);
             const int w = s.region.width, h = s.region.height;
             // The transparent margin all round.
             for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1},
                                 std::pair{w - 1, h - 1}, std::pair{w / 2, 0}, std::pair{0, h / 2}})
                 EXPECT_EQ(AlphaAt(s, x, y), 0) << kind << " at " << x << "," << y;
             // Just inside the outline at the middle of the left side: plate and rim both there.
-            EXPECT_GT(AlphaAt(s, 6, h / 2), 150) << kind;
+            EXPECT_GT(AlphaAt(s, 5, h / 2), 150) << kind;
         }
         // Rounded corners: where a square box would have its corner, a disc or rounded square is clear.
         const engine::Sprite& rim = *pane->borderImg->sprite();
-        EXPECT_EQ(AlphaAt(rim, 6, 6), 0);
+        EXPECT_EQ(AlphaAt(rim, 3, 3), 0);  // 1.5 units inside the box corner, in a square rim
         pane->ReturnToPool();
     }
 }

@@ -31,9 +31,10 @@ constexpr double HOLE_CLEARANCE = 24;
 // Size of a hole image (canvas units).
 constexpr double HOLE_SIZE = 40;
 // Baked pane art ("GlassArt/glass-plate-{id}", "GlassArt/glass-border-{id}"): pixels per canvas
-// unit (the boards of 1080-wide screens draw at 1.2 to 1.5), and a transparent margin (canvas units)
-// around the bounding box so the smooth edge and texture filtering never reach the image's edge.
-constexpr double ART_SCALE = 1.25;
+// unit (one: texel for pixel on the 720-wide reference screen; larger screens magnify it with
+// filtering), and a transparent margin (canvas units) around the bounding box so the smooth edge
+// and texture filtering never reach the image's edge.
+constexpr double ART_SCALE = 1.0;
 constexpr double ART_MARGIN = 2;
 // Width of the rim drawn along the outline (canvas units).
 constexpr double BORDER_WIDTH = 6;
