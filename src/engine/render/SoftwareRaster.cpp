@@ -220,7 +220,10 @@ std::unique_ptr<SoftwareRaster::Texture> SoftwareRaster::MakeTexture(const SDL_S
 }
 
 SoftwareRaster::SoftwareRaster(SDL_Surface* target, int threads) : _target(target) {
-    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // Three quarters of the machine's threads, at most six: the game, its audio and the outside
+    // services keep theirs.
+    if (threads <= 0)
+        threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() * 3 / 4, 1u, 6u));
     // Bands under about 64 rows cost more to hand out than they save.
     threads = std::clamp(std::min(threads, target->h / 64), 1, 8);
     _bands = threads;  // set before any worker reads it
