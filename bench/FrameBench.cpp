@@ -2,13 +2,47 @@
 // sliced panels, colour quads, outlined polygons, some rotated or mirrored) and 100 texts.
 // Variants: offscreen drawing with steady texts, offscreen with 10 texts changing every frame
 // (a score counting up), and no renderer (the update side alone).
+//
+// Then the real game at 720 x 1280 (templates, atlases, catalogues; a tap every 15 frames by the
+// autoplay bot's choice), frame by frame, with the frame time's percentiles as counters:
+//   BM_GameFrameOffscreen: update and drawing into the offscreen surface;
+//   BM_GameFrameWindowSoftware: the same into a window on SDL's software renderer (the fallback on
+//     machines without GL), presented every frame; needs a video driver (SDL_VIDEODRIVER=offscreen
+//     works without a display) and is skipped without one.
+//   BM_ScreenshotEncode: the PNG of a 720 x 1280 game frame, encoded into memory.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "board/TQ_ScrewItem.h"
+#include "data/records/CountInfo.h"
+#include "data/records/PlayerData.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/DrawOrder.h"
+#include "framework/Framework.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/pool/NodeFactory.h"
+#include "framework/ui/DialogManager.h"
+#include "rules/G.h"
+#include "rules/TQEnter.h"
+#include "shell/GameInstall.h"
+#include "shell/ShellComponents.h"
+#include "bot/TQAutoPlay.h"
 
 #include "core/Log.h"
 #include "engine/ComponentRegistry.h"
@@ -165,6 +199,141 @@ void BM_FrameNoRenderer(benchmark::State& state) {
 BENCHMARK(BM_FrameOffscreenSteady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOffscreenChangingTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameNoRenderer)->Unit(benchmark::kMicrosecond);
+
+// One endless game on the real assets, headless on the virtual clock; drawn by hand into a renderer.
+struct Game {
+    Game() : engine(Settings(), std::make_unique<VirtualClock>()) {
+        Log::SetQuiet(true);
+        dataDir =
+            std::filesystem::temp_directory_path() / ("torqly_bench_frame_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        KeyValueStore::ResetDefault();
+        KeyValueStore::OpenDefault(dataDir.string());
+        torqly::PlayerData::Reset();
+        torqly::G::Reset();
+        torqly::ResetGame();
+        RegisterEngineComponents();
+        quorin::Framework::ResetForTests();
+        quorin::RegisterAudioComponents();
+        torqly::RegisterShellComponents();
+        quorin::NodeFactory::Install(
+            [](std::string_view path, Node* parent) { return Resources::Instantiate(path, parent); },
+            [](const Node& original, Node* parent) { return Resources::Instantiate(original, parent); });
+        // Screen and camera at 720 x 1280; the frames are drawn below, not by the render system.
+        screen = std::make_unique<RenderSystem>(
+            engine, RenderSettings{.kind = RendererKind::None, .size = {720, 1280}});
+        quorin::Framework::Init();
+        quorin::AudioManager::Init();
+        EventSystem::Install(engine);
+        torqly::PlayerData::deviceInfo().Init();
+        torqly::PlayerData::countInfo().isGuideFinish = true;
+        torqly::InstallGame(torqly::GameSetup{5});
+        torqly::TQEnter::StartNextGame();
+        for (int i = 0; i < 60; ++i)
+            engine.Frame(1.0 / 60);
+    }
+    ~Game() {
+        engine.scene().Clear();
+        std::filesystem::remove_all(dataDir);
+        Camera::main().Set({720, 1280}, 1);
+    }
+    static EngineSettings Settings() {
+        EngineSettings s;
+        s.headless = true;
+        return s;
+    }
+    void Tap() {
+        if (quorin::DialogManager::IsDialogShowing("Relive1Dialog") ||
+            quorin::DialogManager::IsDialogShowing("FailedDialog")) {
+            torqly::TQEnter::StartNextGame();
+        } else if (auto s = torqly::TQAutoPlay::ChooseScrew()) {
+            s->node->GetComponent<torqly::TQ_ScrewItem>()->OnClick();
+        }
+    }
+    void Draw(Renderer& target) {
+        target.Clear(Color{0.1f, 0.14f, 0.2f, 1});
+        RenderContext& context = target.context();
+        context.BeginFrame(Camera::main());
+        CollectDrawOrder(engine.scene(), order);
+        for (const Graphic* g : order)
+            g->Draw(context);
+        context.Flush();
+        target.Present();
+    }
+    Engine engine;
+    std::unique_ptr<RenderSystem> screen;
+    std::filesystem::path dataDir;
+    std::vector<const Graphic*> order;
+};
+
+// Frame times (ms) of a game drawn into `target`: percentiles as counters.
+void PlayFrames(benchmark::State& state, Game& game, Renderer& target) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ms;
+    long long frames = 0;
+    for (auto _ : state) {
+        if (frames++ % 15 == 0) game.Tap();
+        auto t0 = Clock::now();
+        game.engine.Frame(1.0 / 60);
+        game.Draw(target);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms.empty() ? 0 : ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p90_ms"] = at(0.9);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = at(1.0);
+}
+
+void BM_GameFrameOffscreen(benchmark::State& state) {
+    Game game;
+    auto target = OffscreenRenderer::Create({720, 1280});
+    PlayFrames(state, game, *target);
+}
+
+void BM_GameFrameWindowSoftware(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video driver (try SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    {
+        Game game;
+        SDL_Window* sdl = SDL_CreateWindow("bench", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN);
+        if (!sdl) {
+            state.SkipWithError("no window");
+        } else {
+            Window window(sdl);
+            auto target = WindowRenderer::Create(window, false);
+            if (!target || target->accelerated()) {
+                state.SkipWithError("no software window renderer");
+            } else {
+                PlayFrames(state, game, *target);
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void BM_ScreenshotEncode(benchmark::State& state) {
+    Game game;
+    auto target = OffscreenRenderer::Create({720, 1280});
+    game.Draw(*target);
+    std::vector<std::uint8_t> png;
+    for (auto _ : state) {
+        png.clear();
+        if (!target->EncodePNG(png)) state.SkipWithError("cannot encode");
+    }
+    state.counters["bytes"] = static_cast<double>(png.size());
+}
+
+BENCHMARK(BM_GameFrameOffscreen)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameWindowSoftware)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotEncode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

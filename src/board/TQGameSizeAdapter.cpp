@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace torqly {
 
@@ -31,6 +32,14 @@ void TQGameSizeAdapter::Adapt(int w, int h) {
 void TQGameSizeAdapter::FixIphoneX() {
     if (engine::Node* t = top.get()) t->anchoredPosition.y += 50;
     if (engine::Node* b = bottom.get()) b->anchoredPosition.y -= 70;
+    // Taller than 1:2, a canvas matched half on height is narrower than the 720 units the layout is
+    // drawn for, and the board and box row touch the sides. Matched on width it keeps their side
+    // margins; the extra height goes above and below. The board keeps its size in canvas units, so
+    // its physics and the games played on it do not change, only its size in pixels.
+    if (auto* scaler = node()->GetComponentInParent<engine::CanvasScaler>()) {
+        scaler->matchWidthOrHeight = 0;
+        scaler->Apply();
+    }
 }
 
 void TQGameSizeAdapter::FixPad() {

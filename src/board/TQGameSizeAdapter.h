@@ -1,7 +1,7 @@
 #pragma once
 // Fits the game screen's vertical layout to very tall (taller than 1:2) and wide (below 1.7)
-// screens. Template properties: child paths "top", "toolsBoxsArea", "screwCacheArea", "gameArea",
-// "bottom", "bgBottom".
+// screens; on very tall screens its canvas follows the screen's width, keeping the side margins. Template
+// properties: child paths "top", "toolsBoxsArea", "screwCacheArea", "gameArea", "bottom", "bgBottom".
 
 #include <string>
 

@@ -13,8 +13,10 @@ namespace torqly {
 class LocalNotification {
 public:
     static constexpr const char* CHANNEL_ID = "1";
+    // The game's icon under the resource root, handed to the desktop's notifications by full path.
+    static constexpr const char* ICON_FILE = "SpriteAtlas/AppIcon.png";
 
-    // ln: the host's reminder (the desktop one).
+    // ln: the host's reminder (the desktop one, with the game's icon file when it is there).
     LocalNotification();
     explicit LocalNotification(std::unique_ptr<platform::ILocalNotification> reminder);
 
@@ -26,6 +28,8 @@ public:
     void Start();
     // A one-off reminder one minute from now.
     void TestSend();
+    // Full path of ICON_FILE; empty when the resources hold none.
+    static std::string IconPath();
 
 private:
     void Init();

@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace torqly {
 
@@ -13,6 +14,9 @@ void SettingSwitchBtn::Bind() {
     btn = node()->GetComponent<engine::Button>();
     onGo = node()->Find(onGoPath);
     offGo = node()->Find(offGoPath);
+    engine::Node* row = node()->parent();
+    engine::Node* picture = row && !iconPath.empty() ? row->Find(iconPath) : nullptr;
+    icon = picture ? picture->GetComponent<engine::Image>() : nullptr;
 }
 
 void SettingSwitchBtn::Init(bool isOff, OnSwitch onSwitch) {
@@ -37,6 +41,9 @@ void SettingSwitchBtn::OnDestroy() {
 void SettingSwitchBtn::Refresh() {
     if (engine::Node* n = onGo.get()) n->SetActive(!_isOff);
     if (engine::Node* n = offGo.get()) n->SetActive(_isOff);
+    const std::string& sprite = _isOff ? iconOff : iconOn;
+    if (engine::Image* i = icon.get(); i && !sprite.empty() && i->spriteName() != sprite)
+        i->SetSprite(std::string_view(sprite));
 }
 
 void SettingSwitchBtn::Flip() {
@@ -54,6 +61,9 @@ void SettingSwitchBtn::Flip() {
 void SettingSwitchBtn::Properties(engine::PropertyArchive& a) {
     a.Property("onGo", onGoPath);
     a.Property("offGo", offGoPath);
+    a.OptionalProperty("icon", iconPath, std::string());
+    a.OptionalProperty("iconOn", iconOn, std::string());
+    a.OptionalProperty("iconOff", iconOff, std::string());
 }
 
 }  // namespace torqly

@@ -3,6 +3,8 @@
 // is off, and a click on the button flips it and reports the new state. Owned by its node.
 //
 // Template properties: "onGo", "offGo" (child paths; "On" and "Off"). The button is on the same node.
+// Optional: "icon" (path, from the switch's parent, of the row's picture), "iconOn" and "iconOff"
+// ("Atlas/sprite"): the picture follows the state, so an off switch shows an off icon.
 
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Node;
 }  // namespace engine
 
@@ -29,6 +32,8 @@ public:
     engine::Ref<engine::Button> btn;
     engine::Ref<engine::Node> onGo;
     engine::Ref<engine::Node> offGo;
+    std::string iconPath, iconOn, iconOff;
+    engine::Ref<engine::Image> icon;
 
     // Sets the state and the step a flip reports to, and shows the state.
     void Init(bool isOff, OnSwitch onSwitch);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "board/BoardFixture.h"
 #include "board/TQGameSizeAdapter.h"
 #include "board/TQPropScrewCache.h"
@@ -8,6 +10,7 @@
 #include "data/records/PlayerData.h"
 #include "engine/Node.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/pool/NodePool.h"
@@ -307,6 +310,21 @@ TEST(TQGameSizeAdapterTest, TallAndWideScreensGetTheirLayouts) {
         EXPECT_FLOAT_EQ(bottom->anchoredPosition.y, c.bottomY) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(board->localScale.x, c.boardScale) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(board->anchoredPosition.y, c.boardY) << c.w << "x" << c.h;
+    }
+}
+
+TEST(TQGameSizeAdapterTest, OnlyScreensTallerThanOneToTwoMatchTheCanvasOnWidth) {
+    // Matched half on height, 1080 x 2400 leaves a canvas 644 units wide for a 720-unit layout.
+    for (auto [w, h, match] :
+         {std::tuple{1080, 2400, 0.0f}, std::tuple{1080, 1920, 0.5f}, std::tuple{1536, 2048, 0.5f}}) {
+        auto root = engine::Node::CreateDetached("Root");
+        root->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+        engine::Node* screen = root->Attach(engine::Node::CreateDetached("Screen"), root.get());
+        auto* adapter = screen->AddComponent<TQGameSizeAdapter>();
+        adapter->Bind();
+        adapter->Adapt(w, h);
+        EXPECT_FLOAT_EQ(root->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, match)
+            << w << "x" << h;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/records/PlayerData.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/notify/LocalNotificationDesktop.h"
@@ -87,6 +89,12 @@ TEST_F(LocalNotificationTest, TheReminderIsTheDailyTwentyOClockMessage) {
     EXPECT_EQ(service->sent[0].text, "🔩🔩🔩Play Torqly and take a break!😁😁😁");
     EXPECT_TRUE(service->sent[0].repeatsDaily);
     EXPECT_EQ(Utc(service->sent[0].fireTime), Utc(Local(BERLIN, "2026-06-10 20:00:00")));
+    // The game's own icon file by full path: a desktop notification daemon shows files, not the
+    // name of an Android resource.
+    const std::filesystem::path icon = service->sent[0].smallIcon;
+    EXPECT_TRUE(icon.is_absolute() && std::filesystem::is_regular_file(icon)) << icon;
+    EXPECT_EQ(icon.filename(), "AppIcon.png");
+    EXPECT_EQ(service->sent[0].largeIcon, service->sent[0].smallIcon);
 }
 
 TEST_F(LocalNotificationTest, ALaunchTakesDownWhatTheLastLaunchShowedAndLeavesOneReminder) {

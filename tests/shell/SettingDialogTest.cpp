@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/DialogManager.h"
@@ -190,6 +191,10 @@ TEST_F(SettingDialogTest, SwitchesAreStoredAtOnceAndReadByTheNextLaunch) {
         EXPECT_TRUE(s->isOff());
         EXPECT_FALSE(s->onGo->activeSelf());
         EXPECT_TRUE(s->offGo->activeSelf());
+        // The row's picture is the off one (a speaker without waves for sound).
+        ASSERT_TRUE(s->icon);
+        EXPECT_EQ(s->icon->spriteName(), s->iconOff);
+        EXPECT_NE(s->iconOff, s->iconOn);
     }
 }
 

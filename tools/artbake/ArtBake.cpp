@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GlassArt.h"
 #include "Png.h"
 #include "Raster.h"
 
@@ -156,6 +157,9 @@ Sprite ToolBox(int n) {
         cv.Fill(Circle(hc, 25), Shade(base, 0.55));
         cv.Fill(Circle({hc.x, hc.y + 2}, 21), Hex(0x1B1F24));
         cv.Fill(Outline(Circle({hc.x, hc.y + 2}, 21), 0.8), Hex(0x000000, 0.6));
+        // The colour's symbol on the face, in every empty hole: large enough to read at a glance,
+        // and it names the screw the hole waits for. Screws cover it as they arrive.
+        cv.Fill(Symbol(n, {hc.x, hc.y + 2}, 14), Shade(base, 1.35));
     }
     return {"icn-game-box" + std::to_string(n), std::move(cv), {}};
 }
@@ -283,6 +287,25 @@ std::vector<Sprite> AllSprites() {
         c.Fill(Subtract(Outline(Circle({54, 48}, 30), 3.5), Polygon({{54, 0}, {54, 96}, {0, 96}, {0, 0}})),
                white);
     }));
+    // Off faces of the setting icons: the same picture, dimmed, struck through.
+    const RGBA dim = Hex(0xFFFFFF, 0.55), strike = Hex(0xFF7A6E);
+    s.push_back(Icon("icn-sound-off", 96, [&](Canvas& c, double) {
+        c.Fill(Polygon({{18, 38}, {34, 38}, {54, 20}, {54, 76}, {34, 58}, {18, 58}}), dim);
+        c.Fill(Capsule({64, 36}, {84, 60}, 4), white);  // a cross where the waves were
+        c.Fill(Capsule({64, 60}, {84, 36}, 4), white);
+    }));
+    s.push_back(Icon("icn-music-off", 96, [&](Canvas& c, double) {
+        c.Fill(Circle({30, 70}, 12), dim);
+        c.Fill(Circle({68, 62}, 12), dim);
+        c.Fill(RoundRect({39, 44}, {3, 26}, 1), dim);
+        c.Fill(RoundRect({77, 36}, {3, 26}, 1), dim);
+        c.Fill(Polygon({{36, 18}, {80, 10}, {80, 22}, {36, 30}}), dim);
+        c.Fill(Capsule({14, 14}, {82, 82}, 4.5), strike);
+    }));
+    s.push_back(Icon("icn-vibrate-off", 96, [&](Canvas& c, double) {
+        c.Fill(Outline(RoundRect({48, 48}, {16, 30}, 5), 3.5), dim);
+        c.Fill(Capsule({14, 14}, {82, 82}, 4.5), strike);
+    }));
     s.push_back(Icon("icn-music", 96, [&](Canvas& c, double) {
         c.Fill(Circle({30, 70}, 12), white);
         c.Fill(Circle({68, 62}, 12), white);
@@ -309,7 +332,8 @@ struct Placed {
 };
 
 // Shelf packing by height; a 2-pixel transparent gutter keeps filtering from bleeding.
-std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& height) {
+// The page height is rounded up to a power of two when `pow2` is set.
+std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& height, bool pow2Height) {
     std::vector<std::size_t> order(sprites.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -329,6 +353,7 @@ std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& hei
         shelf = std::max(shelf, c.height);
     }
     height = y + shelf + 2;
+    if (!pow2Height) return placed;
     int pow2 = 1;
     while (pow2 < height)
         pow2 *= 2;
@@ -336,21 +361,11 @@ std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& hei
     return placed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::puts(
-            "usage: torqly-artbake OUT_DIR\n  writes the sprite atlas TQGameDialog.png and TQGameDialog.json "
-            "into OUT_DIR");
-        return argc == 2 ? 0 : 2;
-    }
-    std::filesystem::path out(argv[1]);
-    std::filesystem::create_directories(out);
-    std::vector<Sprite> sprites = AllSprites();
-    const int width = 1024;
+// Packs the sprites into one page and writes NAME.png and its frame table NAME.json into `out`.
+bool WriteAtlas(const std::filesystem::path& out, const std::string& name, const std::vector<Sprite>& sprites,
+                int width, bool pow2Height) {
     int height = 0;
-    std::vector<Placed> placed = Pack(sprites, width, height);
+    std::vector<Placed> placed = Pack(sprites, width, height, pow2Height);
 
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
     nlohmann::json frames = nlohmann::json::object();
@@ -373,12 +388,60 @@ int main(int argc, char** argv) {
         if (!s.border.empty()) f["border"] = s.border;
         frames[s.name] = f;
     }
-    if (!WritePng(out / "TQGameDialog.png", width, height, rgba)) {
-        std::fprintf(stderr, "torqly-artbake: cannot write %s\n", (out / "TQGameDialog.png").c_str());
-        return 1;
+    if (!WritePng(out / (name + ".png"), width, height, rgba)) {
+        std::fprintf(stderr, "torqly-artbake: cannot write %s\n", (out / (name + ".png")).c_str());
+        return false;
     }
     nlohmann::json table = {
-        {"image", "TQGameDialog.png"}, {"width", width}, {"height", height}, {"frames", frames}};
-    std::ofstream(out / "TQGameDialog.json") << table.dump(1) << "\n";
+        {"image", name + ".png"}, {"width", width}, {"height", height}, {"frames", frames}};
+    std::ofstream(out / (name + ".json")) << table.dump(1) << "\n";
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
+        std::puts(
+            "usage: torqly-artbake OUT_DIR [SHAPES.json]\n  writes the sprite atlas TQGameDialog.png and "
+            "TQGameDialog.json and the icon AppIcon.png into OUT_DIR;\n  with the pane shapes also the pane "
+            "art atlas GlassArt.png "
+            "and "
+            "GlassArt.json");
+        return argc == 2 ? 0 : 2;
+    }
+    std::filesystem::path out(argv[1]);
+    std::filesystem::create_directories(out);
+    if (!WriteAtlas(out, "TQGameDialog", AllSprites(), 1024, true)) return 1;
+    // The game's icon as a file of its own (the window shows the same sprite): for the desktop's
+    // notifications, which take image files.
+    {
+        const Canvas icon = ScrewHead(1).canvas;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(icon.width) * icon.height * 4);
+        for (std::size_t i = 0; i < icon.px.size(); ++i) {
+            const RGBA& p = icon.px[i];
+            double a = std::clamp(p.a, 0.0, 1.0);
+            auto un = [&](double v) { return a > 0 ? std::clamp(v / a, 0.0, 1.0) : 0.0; };
+            rgba[i * 4] = static_cast<std::uint8_t>(std::lround(un(p.r) * 255));
+            rgba[i * 4 + 1] = static_cast<std::uint8_t>(std::lround(un(p.g) * 255));
+            rgba[i * 4 + 2] = static_cast<std::uint8_t>(std::lround(un(p.b) * 255));
+            rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
+        }
+        if (!WritePng(out / "AppIcon.png", icon.width, icon.height, rgba)) {
+            std::fprintf(stderr, "torqly-artbake: cannot write %s\n", (out / "AppIcon.png").c_str());
+            return 1;
+        }
+    }
+    if (argc == 3) {
+        std::vector<Sprite> glass;
+        try {
+            for (auto& art : BakeGlassArt(glassbake::LoadShapes(argv[2])))
+                glass.push_back({std::move(art.name), std::move(art.canvas), {}});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "torqly-artbake: %s\n", e.what());
+            return 1;
+        }
+        if (!WriteAtlas(out, "GlassArt", glass, 2048, false)) return 1;
+    }
     return 0;
 }

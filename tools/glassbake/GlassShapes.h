@@ -30,6 +30,14 @@ struct GlassShape {
 constexpr double HOLE_CLEARANCE = 24;
 // Size of a hole image (canvas units).
 constexpr double HOLE_SIZE = 40;
+// Baked pane art ("GlassArt/glass-plate-{id}", "GlassArt/glass-border-{id}"): pixels per canvas
+// unit (one: texel for pixel on the 720-wide reference screen; larger screens magnify it with
+// filtering), and a transparent margin (canvas units) around the bounding box so the smooth edge
+// and texture filtering never reach the image's edge.
+constexpr double ART_SCALE = 1.0;
+constexpr double ART_MARGIN = 2;
+// Width of the rim drawn along the outline (canvas units).
+constexpr double BORDER_WIDTH = 6;
 
 // Reads and validates every shape; raises std::runtime_error naming the shape and the fault.
 std::vector<GlassShape> LoadShapes(const std::filesystem::path& file);

@@ -21,9 +21,6 @@ constexpr const char* USAGE =
     "  Writes one pane template per shape to ROOT/Glass/Glass{k}_50/TQ_Glass_{id}.json,\n"
     "  k = (id - 1) / 50 + 1. Exits non-zero, naming the shape, when a shape is malformed.\n";
 
-// Border thickness drawn along the outline (canvas units).
-constexpr double BORDER_WIDTH = 6;
-
 double R1(double v) {
     return std::round(v * 10) / 10;
 }
@@ -53,21 +50,22 @@ ordered_json Template(const glassbake::GlassShape& s) {
           {"isTrigger", false},
           {"offset", {0, 0}}}});
     ordered_json children = ordered_json::array();
+    // Plate and rim are baked art of this very shape (torqly-artbake), on a transparent margin.
+    const double artW = s.width + 2 * glassbake::ART_MARGIN, artH = s.height + 2 * glassbake::ART_MARGIN;
+    const std::string id = std::to_string(s.id);
     children.push_back({{"name", "Glass"},
-                        {"rect", Rect(s.width, s.height)},
+                        {"rect", Rect(artW, artH)},
                         {"components",
                          {{{"type", "Image"},
+                           {"sprite", "GlassArt/glass-plate-" + id},
                            {"color", "#80FF8033"},
-                           {"polygon", Points(s.outline)},
                            {"raycastTarget", false}}}}});
     children.push_back({{"name", "Border"},
-                        {"rect", Rect(s.width, s.height)},
+                        {"rect", Rect(artW, artH)},
                         {"components",
                          {{{"type", "Image"},
-                           {"sprite", "TQGameDialog/glass-border"},
+                           {"sprite", "GlassArt/glass-border-" + id},
                            {"color", "#FFFFFFFF"},
-                           {"polygon", Points(s.outline)},
-                           {"outline", BORDER_WIDTH},
                            {"raycastTarget", false}}}}});
     for (std::size_t i = 0; i < s.holes.size(); ++i) {
         children.push_back(

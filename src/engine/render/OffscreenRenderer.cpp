@@ -1,7 +1,6 @@
 #include "engine/render/OffscreenRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,33 +11,10 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "engine/render/PngEncoder.h"
 
 namespace engine {
 namespace {
-
-// SDL_image's file writer does not report a failed write or close (a full disk leaves a truncated PNG
-// behind as "saved"), so the PNG is encoded into memory and written here, every step checked.
-size_t GrowableWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* bytes = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
-    const auto* from = static_cast<const std::uint8_t*>(data);
-    bytes->insert(bytes->end(), from, from + size * count);
-    return count;
-}
-
-int GrowableClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
-bool EncodePNG(SDL_Surface* surface, std::vector<std::uint8_t>& bytes) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return false;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->write = &GrowableWrite;
-    rw->close = &GrowableClose;
-    rw->hidden.unknown.data1 = &bytes;
-    return IMG_SavePNG_RW(surface, rw, 1) == 0;
-}
 
 // Writes every byte and makes it durable; on failure removes what it created and says why.
 bool WriteFileChecked(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
@@ -83,44 +59,32 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(PixelSize size) {
         Log::Error(std::string("[Render] cannot create offscreen surface: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        Log::Error(std::string("[Render] cannot create software renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return std::make_unique<OffscreenRenderer>(surface, renderer);
+    return std::make_unique<OffscreenRenderer>(surface);
 }
 
-OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer)
-    : _size{surface->w, surface->h},
-      _surface(surface),
-      _renderer(renderer),
-      _context(std::make_unique<RenderContext>(renderer)) {}
+OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface)
+    : _size{surface->w, surface->h}, _surface(surface), _context(std::make_unique<RenderContext>(surface)) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
     _context.reset();
-    SDL_DestroyRenderer(_renderer);
     SDL_FreeSurface(_surface);
 }
 
 void OffscreenRenderer::Clear(Color color) {
-    SDL_SetRenderDrawColor(_renderer, Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
-                           Color::ToByte(color.a));
-    SDL_RenderClear(_renderer);
+    _context->Clear(color);
 }
 
 bool OffscreenRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, PixelSize& size) const {
     size = _size;
     rgba.resize(static_cast<std::size_t>(_size.width) * static_cast<std::size_t>(_size.height) * 4);
-    SDL_RenderFlush(_renderer);
+    _context->Flush();
     return SDL_ConvertPixels(_size.width, _size.height, _surface->format->format, _surface->pixels,
                              _surface->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), _size.width * 4) == 0;
 }
 
 Color OffscreenRenderer::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _size.width || y >= _size.height) return Color::clear();
-    SDL_RenderFlush(_renderer);
+    _context->Flush();
     const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch;
     std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
     std::uint8_t r, g, b, a;
@@ -128,11 +92,17 @@ Color OffscreenRenderer::PixelAt(int x, int y) const {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
+bool OffscreenRenderer::EncodePNG(std::vector<std::uint8_t>& png) const {
+    _context->Flush();
+    // The file is written by us, every step checked (SDL_image's writer reports no failed write).
+    return EncodePng(static_cast<const std::uint32_t*>(_surface->pixels), _surface->w, _surface->h,
+                     _surface->pitch, SCREENSHOT_ZLIB_LEVEL, png);
+}
+
 bool OffscreenRenderer::SavePNG(const std::filesystem::path& file) const {
-    SDL_RenderFlush(_renderer);
     std::vector<std::uint8_t> png;
-    if (!EncodePNG(_surface, png)) {
-        Log::Error("[Render] cannot encode " + file.string() + ": " + SDL_GetError());
+    if (!EncodePNG(png)) {
+        Log::Error("[Render] cannot encode " + file.string());
         return false;
     }
     std::string error;

@@ -1,20 +1,22 @@
 #pragma once
-// Draws into an SDL software surface in memory. Needs no display and no SDL video
-// initialisation: screenshots, headless runs that want pixels, and pixel tests.
+// Draws into an SDL surface in memory through its own rasteriser (SoftwareRaster). Needs no
+// display and no SDL video initialisation: screenshots, headless runs that want pixels, and
+// pixel tests.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
 struct SDL_Surface;
-struct SDL_Renderer;
 
 namespace engine {
 
 class OffscreenRenderer final : public Renderer {
 public:
-    // nullptr (with an error line) when the surface or the software renderer cannot be made.
+    // nullptr (with an error line) when the surface cannot be made.
     static std::unique_ptr<OffscreenRenderer> Create(PixelSize size);
     ~OffscreenRenderer() override;
 
@@ -26,18 +28,21 @@ public:
     // The pixel at (x, y), y down from the top; clear for positions outside the surface.
     Color PixelAt(int x, int y) const;
     SDL_Surface* surface() const { return _surface; }
+    // zlib level of screenshots: the fastest; baked art keeps its own.
+    static constexpr int SCREENSHOT_ZLIB_LEVEL = 1;
+    // Appends the current surface as PNG to `png`; false when it cannot be encoded.
+    bool EncodePNG(std::vector<std::uint8_t>& png) const;
     // Writes the current surface as PNG; false with an error line naming the file.
     bool SavePNG(const std::filesystem::path& file) const;
 
     RenderContext& context() override { return *_context; }
 
-    OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer);  // use Create
+    explicit OffscreenRenderer(SDL_Surface* surface);  // use Create; takes the surface
 
 private:
     PixelSize _size;
     SDL_Surface* _surface;
-    SDL_Renderer* _renderer;
-    std::unique_ptr<RenderContext> _context;  // reset before _renderer goes: its textures belong to it
+    std::unique_ptr<RenderContext> _context;  // draws into _surface
 };
 
 }  // namespace engine

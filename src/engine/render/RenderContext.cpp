@@ -37,17 +37,31 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : _renderer(renderer), _cam
     if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
+RenderContext::RenderContext(SDL_Surface* target)
+    : _raster(target ? std::make_unique<SoftwareRaster>(target) : nullptr), _camera(&Camera::main()) {}
+
 RenderContext::~RenderContext() {
     for (auto& [id, entry] : _textures)
-        SDL_DestroyTexture(entry.texture);
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+void RenderContext::Flush() {
+    if (_raster) _raster->Flush();
+}
+
+void RenderContext::Clear(Color color) {
+    if (_raster)
+        _raster->Clear(Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+                       Color::ToByte(color.a));
 }
 
 void RenderContext::BeginFrame(const Camera& camera) {
+    Flush();  // queued triangles may still point at textures about to be freed
     _camera = &camera;
     _stats = {};
     std::erase_if(_textures, [](auto& item) {
         if (!item.second.bitmap.expired()) return false;
-        SDL_DestroyTexture(item.second.texture);
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });
 }
@@ -58,27 +72,38 @@ Matrix2D RenderContext::ToScreen(const Matrix2D& m) const {
     return {s * m.a, -s * m.b, s * m.c, -s * m.d, s * m.tx + screen.x / 2, screen.y / 2 - s * m.ty};
 }
 
-SDL_Texture* RenderContext::TextureFor(const Bitmap& bitmap) {
+const RenderContext::Entry* RenderContext::TextureFor(const Bitmap& bitmap) {
     auto it = _textures.find(bitmap.id());
-    if (it != _textures.end()) return it->second.texture;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, bitmap.surface());
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _textures.emplace(bitmap.id(), Entry{bitmap.weak_from_this(), texture});
+    if (it != _textures.end()) return &it->second;
+    Entry entry{bitmap.weak_from_this(), nullptr, nullptr};
+    if (_raster) {
+        entry.soft = SoftwareRaster::MakeTexture(bitmap.surface());
+        if (!entry.soft) return nullptr;
+    } else {
+        entry.texture = SDL_CreateTextureFromSurface(_renderer, bitmap.surface());
+        if (!entry.texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
     ++_stats.textureUploads;
-    return texture;
+    return &_textures.emplace(bitmap.id(), std::move(entry)).first->second;
 }
 
-void RenderContext::Submit(SDL_Texture* texture, int vertexCount, std::span<const int> indices) {
-    SDL_RenderGeometry(_renderer, texture, _vertices.data(), vertexCount, indices.data(),
-                       static_cast<int>(indices.size()));
+void RenderContext::Submit(const Entry* texture, int vertexCount, std::span<const int> indices) {
+    if (_raster) {
+        _raster->DrawTriangles(
+            std::span<const SDL_Vertex>(_vertices.data(), static_cast<std::size_t>(vertexCount)), indices,
+            texture ? texture->soft.get() : nullptr);
+    } else {
+        SDL_RenderGeometry(_renderer, texture ? texture->texture : nullptr, _vertices.data(), vertexCount,
+                           indices.data(), static_cast<int>(indices.size()));
+    }
     ++_stats.drawCalls;
     _stats.triangles += static_cast<int>(indices.size() / 3);
 }
 
 void RenderContext::FillRect(const Matrix2D& world, const Rect& local, Color color) {
-    if (!_renderer || color.a <= 0) return;
+    if (!drawsPixels() || color.a <= 0) return;
     int quad[6];
     QuadIndices(world, 0, 1, 2, 3, quad);
     Matrix2D m = ToScreen(world);
@@ -99,7 +124,7 @@ void RenderContext::FillRect(const Matrix2D& world, const Rect& local, Color col
 
 void RenderContext::DrawImage(const Matrix2D& world, const Rect& local, const Bitmap& bitmap,
                               const PixelRect& pixels, Color tint) {
-    if (!_renderer || tint.a <= 0 || bitmap.width() <= 0 || bitmap.height() <= 0) return;
+    if (!drawsPixels() || tint.a <= 0 || bitmap.width() <= 0 || bitmap.height() <= 0) return;
     const float iw = 1.0f / static_cast<float>(bitmap.width()),
                 ih = 1.0f / static_cast<float>(bitmap.height());
     const float u0 = static_cast<float>(pixels.x) * iw, u1 = static_cast<float>(pixels.x + pixels.width) * iw;
@@ -131,8 +156,8 @@ void RenderContext::QuadIndices(const Matrix2D& world, int bottomLeft, int botto
 
 void RenderContext::DrawMesh(const Matrix2D& world, std::span<const MeshVertex> vertices,
                              std::span<const int> indices, const Bitmap* bitmap, Color tint) {
-    if (!_renderer || tint.a <= 0 || vertices.empty() || indices.size() < 3) return;
-    SDL_Texture* texture = nullptr;
+    if (!drawsPixels() || tint.a <= 0 || vertices.empty() || indices.size() < 3) return;
+    const Entry* texture = nullptr;
     if (bitmap) {
         texture = TextureFor(*bitmap);
         if (!texture) return;
@@ -162,7 +187,7 @@ void RenderContext::DrawMesh(const Matrix2D& world, std::span<const MeshVertex> 
 
 void RenderContext::FillPolygon(const Matrix2D& world, std::span<const Vector2> points,
                                 std::span<const int> triangles, Color color) {
-    if (!_renderer || color.a <= 0 || points.size() < 3 || triangles.size() < 3) return;
+    if (!drawsPixels() || color.a <= 0 || points.size() < 3 || triangles.size() < 3) return;
     Matrix2D m = ToScreen(world);
     SDL_Color c = ToSDL(color);
     _vertices.resize(points.size());
@@ -176,7 +201,7 @@ void RenderContext::FillPolygon(const Matrix2D& world, std::span<const Vector2> 
 void RenderContext::StrokePolyline(const Matrix2D& world, std::span<const Vector2> points, bool closed,
                                    float width, Color color) {
     const std::size_t n = points.size();
-    if (!_renderer || color.a <= 0 || width <= 0 || n < 2) return;
+    if (!drawsPixels() || color.a <= 0 || width <= 0 || n < 2) return;
     const float half = width / 2;
     Matrix2D m = ToScreen(world);
     SDL_Color c = ToSDL(color);

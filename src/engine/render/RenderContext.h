@@ -3,7 +3,9 @@
 // each given in a node's local space with its world transform. Positions go through the UI
 // camera (canvas units, y up) to screen pixels. A context belongs to one renderer; it uploads
 // bitmaps to textures of that renderer on first use and frees them when the bitmap is gone or
-// the renderer closes. A context without a renderer accepts every call and draws nothing.
+// the renderer closes. A context on a surface in memory draws into it itself (SoftwareRaster),
+// its textures being premultiplied copies of the bitmaps. A context with neither accepts every
+// call and draws nothing.
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "engine/render/SoftwareRaster.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -43,6 +47,8 @@ struct RenderStats {
 class RenderContext {
 public:
     explicit RenderContext(SDL_Renderer* renderer = nullptr);
+    // Draws into `target` (SDL_PIXELFORMAT_ARGB8888, outliving the context) without an SDL renderer.
+    explicit RenderContext(SDL_Surface* target);
     ~RenderContext();
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
@@ -50,8 +56,12 @@ public:
     // Starts a frame: the camera used for every call until the next frame (it must outlive the
     // frame), statistics reset, textures of bitmaps that died since are freed.
     void BeginFrame(const Camera& camera);
+    // Finishes the frame's drawing (a context on a surface draws what it has queued).
+    void Flush();
+    // A context on a surface: fills all of it, dropping what is queued. Others: nothing.
+    void Clear(Color color);
     const Camera& camera() const { return *_camera; }
-    bool drawsPixels() const { return _renderer != nullptr; }
+    bool drawsPixels() const { return _renderer != nullptr || _raster != nullptr; }
     const RenderStats& stats() const { return _stats; }
     // Textures currently held (one per live bitmap drawn through this context).
     int textureCount() const { return static_cast<int>(_textures.size()); }
@@ -80,15 +90,18 @@ public:
                             int out[6]);
 
 private:
-    SDL_Texture* TextureFor(const Bitmap& bitmap);
+    struct Entry;
+    const Entry* TextureFor(const Bitmap& bitmap);
     Matrix2D ToScreen(const Matrix2D& world) const;
-    void Submit(SDL_Texture* texture, int vertexCount, std::span<const int> indices);
+    void Submit(const Entry* texture, int vertexCount, std::span<const int> indices);
 
     struct Entry {
         std::weak_ptr<const Bitmap> bitmap;
-        SDL_Texture* texture;
+        SDL_Texture* texture = nullptr;                 // with an SDL renderer
+        std::unique_ptr<SoftwareRaster::Texture> soft;  // with a surface
     };
-    SDL_Renderer* _renderer;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SoftwareRaster> _raster;
     const Camera* _camera;
     std::unordered_map<std::uint64_t, Entry> _textures;
     std::vector<SDL_Vertex> _vertices;  // scratch, reused across calls

@@ -87,6 +87,7 @@ void RenderSystem::DrawScene(Renderer& target) {
     CollectDrawOrder(_engine->scene(), _order);
     for (const Graphic* g : _order)
         g->Draw(context);
+    context.Flush();
 }
 
 void RenderSystem::DrawFrame() {

@@ -32,11 +32,42 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(Window& window, bool vsyn
 }
 
 WindowRenderer::WindowRenderer(SDL_Renderer* renderer, bool accelerated)
-    : _renderer(renderer), _accelerated(accelerated), _context(std::make_unique<RenderContext>(renderer)) {}
+    : _renderer(renderer), _accelerated(accelerated) {
+    if (_accelerated) {
+        _context = std::make_unique<RenderContext>(renderer);
+    } else {
+        FitFrame();
+    }
+}
 
 WindowRenderer::~WindowRenderer() {
     _context.reset();
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+    if (_frame) SDL_FreeSurface(_frame);
     SDL_DestroyRenderer(_renderer);
+}
+
+void WindowRenderer::FitFrame() {
+    const PixelSize size = outputSize();
+    if (_frame && _frame->w == size.width && _frame->h == size.height) return;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.width), std::max(1, size.height),
+                                                        32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = frame ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h)
+                                 : nullptr;
+    if (!frame || !texture) {
+        Log::Error(std::string("[Render] cannot make the window's frame: ") + SDL_GetError());
+        if (frame) SDL_FreeSurface(frame);
+        if (!_context) _context = std::make_unique<RenderContext>();  // draws nothing rather than crash
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    // The context (and with it its textures) is remade for the new frame; a resize is rare.
+    _context = std::make_unique<RenderContext>(frame);
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+    if (_frame) SDL_FreeSurface(_frame);
+    _frame = frame;
+    _frameTexture = texture;
 }
 
 PixelSize WindowRenderer::FullSize() const {
@@ -71,18 +102,41 @@ void WindowRenderer::ApplyArea() {
 
 void WindowRenderer::Clear(Color color) {
     ApplyArea();
+    if (!_accelerated) {
+        FitFrame();
+        _clearColor = color;
+        _context->Clear(color);
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
                            Color::ToByte(color.a));
     SDL_RenderClear(_renderer);
 }
 
 void WindowRenderer::Present() {
+    if (!_accelerated && _frame && _frameTexture) {
+        _context->Flush();
+        SDL_UpdateTexture(_frameTexture, nullptr, _frame->pixels, _frame->pitch);
+        if (!(_applied == PixelSize{0, 0})) {  // bars beside the area take the clear colour
+            SDL_SetRenderDrawColor(_renderer, Color::ToByte(_clearColor.r), Color::ToByte(_clearColor.g),
+                                   Color::ToByte(_clearColor.b), 255);
+            SDL_RenderClear(_renderer);
+        }
+        SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr);
+    }
     SDL_RenderPresent(_renderer);
 }
 
 bool WindowRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, PixelSize& size) const {
     size = outputSize();
     rgba.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
+    if (!_accelerated && _frame) {
+        _context->Flush();
+        size = {_frame->w, _frame->h};
+        rgba.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
+        return SDL_ConvertPixels(size.width, size.height, _frame->format->format, _frame->pixels,
+                                 _frame->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.width * 4) == 0;
+    }
     return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.width * 4) == 0;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
-// Draws into a window: an accelerated SDL renderer when the driver offers one, the software
-// renderer otherwise. With a widest shape set, a window wider than that shape draws the game in a
-// centred area of the full height and that shape (bars beside it take the clear colour), one
-// pixel per pixel so it stays sharp; SDL maps pointer events into the area.
+// Draws into a window: an accelerated SDL renderer when the driver offers one. Otherwise the frame
+// is drawn in memory by our own rasteriser (as offscreen) and handed to SDL's software renderer as
+// one texture per frame, which costs far less than SDL drawing every triangle. With a widest shape set, a
+// window wider than that shape draws the game in a centred area of the full height and that shape (bars
+// beside it take the clear colour), one pixel per pixel so it stays sharp; SDL maps pointer events into the
+// area.
 
 #include <memory>
 
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -39,7 +43,12 @@ public:
 private:
     SDL_Renderer* _renderer;
     bool _accelerated;
+    // Without acceleration: the frame in memory and the streaming texture that shows it.
+    SDL_Surface* _frame = nullptr;
+    SDL_Texture* _frameTexture = nullptr;
+    Color _clearColor = Color::black();
     std::unique_ptr<RenderContext> _context;  // reset before _renderer goes: its textures belong to it
+    void FitFrame();
     float _maxAspect = 0;
     PixelSize _applied{0, 0};  // the logical size handed to SDL; 0 x 0: none
     PixelSize FullSize() const;

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-LocalNotificationDesktop::LocalNotificationDesktop(std::string channelId)
-    : _channelId(std::move(channelId)) {}
+LocalNotificationDesktop::LocalNotificationDesktop(std::string channelId, std::string icon)
+    : _channelId(std::move(channelId)), _icon(std::move(icon)) {}
 
 WallClock::time_point LocalNotificationDesktop::FireTime(int hour, WallClock::time_point now) {
     RefreshTimeZone();
@@ -20,8 +20,8 @@ Notification LocalNotificationDesktop::Build(const std::string& msg) const {
     Notification n;
     n.title = engine::Application::productName();
     n.text = msg;
-    n.smallIcon = ICON;
-    n.largeIcon = ICON;
+    n.smallIcon = _icon;
+    n.largeIcon = _icon;
     n.autoCancel = true;
     return n;
 }

@@ -13,10 +13,11 @@ namespace platform {
 class LocalNotificationDesktop final : public ILocalNotification {
 public:
     static constexpr double SEND_DELAY = 1;  // s of engine time
-    static constexpr const char* ICON = "ic_launcher";
-
-    // channelId: the registered channel the notifications go out on.
-    explicit LocalNotificationDesktop(std::string channelId);
+    // channelId: the registered channel the notifications go out on. icon: the game's icon as an
+    // absolute PNG path (a desktop notification daemon shows files or themed icon names, and the
+    // game is in no icon theme); empty: no icon.
+    explicit LocalNotificationDesktop(std::string channelId, std::string icon = {});
+    const std::string& icon() const { return _icon; }
 
     void Send(int hour, const std::string& msg) override;
     void Test(const std::string& msg) override;
@@ -27,6 +28,7 @@ public:
 private:
     Notification Build(const std::string& msg) const;
     std::string _channelId;
+    std::string _icon;
 };
 
 }  // namespace platform

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(LocalNotificationDesktopTest, TheDailyReminderGoesOutASecondLaterWithItsFireTimeTakenThen) {
-    LocalNotificationDesktop reminder("1");
+    LocalNotificationDesktop reminder("1", "/opt/game/icon.png");
     reminder.Send(20, "come back");
     Advance(0.9);
     EXPECT_TRUE(service->scheduled().empty());
@@ -55,7 +55,8 @@ TEST_F(LocalNotificationDesktopTest, TheDailyReminderGoesOutASecondLaterWithItsF
     EXPECT_EQ(s.channel, "1");
     EXPECT_EQ(s.notification.title, "Reminder Game");
     EXPECT_EQ(s.notification.text, "come back");
-    EXPECT_EQ(s.notification.smallIcon, "ic_launcher");
+    EXPECT_EQ(s.notification.smallIcon, "/opt/game/icon.png");
+    EXPECT_EQ(s.notification.largeIcon, "/opt/game/icon.png");
     EXPECT_TRUE(s.notification.repeatsDaily);
     EXPECT_EQ(Utc(s.notification.fireTime), Utc(Local(BERLIN, "2026-06-11 20:00:00")));
     Advance(2);
