@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <thread>
@@ -175,6 +176,14 @@ int RunGame(const CommandLine& cl, const ReplayGame* replay) {
         }
     }
     if (!cl.dataDir.empty()) engine::Application::SetPersistentDataPath(cl.dataDir);
+    // Without its resources the game cannot build a screen: say where they were looked for.
+    if (std::error_code ec; !std::filesystem::is_directory(engine::Resources::Root(), ec)) {
+        std::fprintf(stderr,
+                     "torqly: no resources at %s (looked beside the executable and in ../share/torqly; "
+                     "TORQLY_ASSETS names another folder)\n",
+                     engine::Resources::Root().string().c_str());
+        return 1;
+    }
     RegisterComponents();
 
     if (!engine::KeyValueStore::OpenDefault(engine::Application::persistentDataPath().string())) {
