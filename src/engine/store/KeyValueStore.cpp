@@ -126,6 +126,17 @@ bool KeyValueStore::Fail(std::string message) {
     return false;
 }
 
+bool KeyValueStore::Lock(int fd, int operation, const std::string& folder) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) {
+        return Fail(TAG + std::string("The data folder ") + folder +
+                    " is in use by another running process; close it and try again.");
+    }
+    return Fail(TAG + std::string("Cannot lock the data folder ") + folder + ": " + std::strerror(err));
+}
+
 bool KeyValueStore::Open(const std::string& folder) {
     Close();
     _folder = folder;
@@ -141,15 +152,7 @@ bool KeyValueStore::Open(const std::string& folder) {
         return Fail(TAG + std::string("Cannot open the lock file ") + lockPath.string() + ": " +
                     std::strerror(errno));
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK) {
-            return Fail(TAG + std::string("The data folder ") + folder +
-                        " is in use by another running process; close it and try again.");
-        }
-        return Fail(TAG + std::string("Cannot lock the data folder ") + folder + ": " + std::strerror(err));
-    }
+    if (!Lock(fd, LOCK_EX, folder)) return false;
     _lockFd = fd;
 
     fs::path dbPath = fs::path(folder) / FILE_NAME;
@@ -216,15 +219,7 @@ bool KeyValueStore::OpenReadOnly(const std::string& folder) {
     if (!CheckExisting(folder)) return false;
     fs::path lockPath = fs::path(folder) / LOCK_NAME;
     int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK) {
-            return Fail(TAG + std::string("The data folder ") + folder +
-                        " is in use by another running process; close it and try again.");
-        }
-        return Fail(TAG + std::string("Cannot lock the data folder ") + folder + ": " + std::strerror(err));
-    }
+    if (fd >= 0 && !Lock(fd, LOCK_SH, folder)) return false;
     _lockFd = fd;  // none when there is no lock file: nothing ever held the folder then
 
     fs::path db = fs::path(folder) / FILE_NAME;

@@ -91,6 +91,8 @@ private:
     void CloseDatabase();
     void ReleaseLock();
     bool Fail(std::string message);
+    // Takes a flock on the lock file `fd` without waiting; on failure closes it and says why.
+    bool Lock(int fd, int operation, const std::string& folder);
 
     sqlite3* _db = nullptr;
     int _lockFd = -1;
