@@ -182,7 +182,9 @@ void BM_SteadyPlay(benchmark::State& state) {
     for (auto _ : state) {
         auto before = game.Nodes();
         long long allocs = benchsupport::Allocations();
+        if (state.range(0) == 600) benchsupport::TraceBegin();
         game.Play(200);
+        benchsupport::TraceEnd();
         state.counters["allocs/200taps"] = static_cast<double>(benchsupport::Allocations() - allocs);
         state.counters["newNodes/200taps"] = static_cast<double>(game.NewNodes(before));
     }

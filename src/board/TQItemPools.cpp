@@ -1,6 +1,7 @@
 #include "board/TQItemPools.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,27 +49,40 @@ TQ_ScrewItem* TQItemPools::PopScrew() {
 }
 
 namespace {
-int MostOnOneFloor(std::int32_t glassId) {
-    int most = 0;
+// What the shape's sub-pool must hold so that play never builds a pane: the floors on the board at
+// once are distinct catalogue floors (a floor is not dealt again within the last few), and the panes
+// of the floor that just left are held back by the pool for a moment after their return, so the need
+// is the shape's count summed over the BOARD_FLOORS + 1 floors that hold the most of it.
+int GlassNeed(std::int32_t glassId) {
+    std::vector<int> counts;
     for (const auto& floor : TQConfig::floors()) {
         int n = 0;
         for (const auto& glass : floor->glasses)
             n += glass.id == glassId;
-        most = std::max(most, n);
+        if (n > 0) counts.push_back(n);
     }
-    return most;
+    std::size_t take = std::min(counts.size(), static_cast<std::size_t>(TQItemPools::BOARD_FLOORS + 1));
+    std::partial_sort(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(take), counts.end(),
+                      std::greater<>());
+    int need = 0;
+    for (std::size_t i = 0; i < take; ++i)
+        need += counts[i];
+    return need;
 }
 
-// The shape's sub-pool, made on first use with as many parked as one floor of the catalogue ever
-// needs, plus one for a floor still falling.
+// The shape's sub-pool, made on first use with GlassNeed parked.
 void PrepareGlass(std::int32_t glassId) {
     std::string name = "TQ_Glass_" + std::to_string(glassId);
     auto& pool = quorin::NodePool<TQ_GlassItem>::instance();
     if (pool.IsInited(name)) return;
     pool.Init(name, TQItemPools::GlassDirectory(glassId));
-    pool.Prepare(name, MostOnOneFloor(glassId) + 1);
+    pool.Prepare(name, std::max(1, GlassNeed(glassId)));
 }
 }  // namespace
+
+int TQItemPools::GlassPoolSize(std::int32_t glassId) {
+    return GlassNeed(glassId);
+}
 
 std::string TQItemPools::GlassDirectory(std::int32_t glassId) {
     return "Glass/Glass" + std::to_string((glassId - 1) / 50 + 1) + "_50";

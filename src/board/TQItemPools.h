@@ -17,6 +17,8 @@ class TQ_ScrewItem;
 class TQItemPools {
 public:
     static constexpr std::string_view TEMPLATES = "Templates";
+    // The floor slots of the game screen's board.
+    static constexpr int BOARD_FLOORS = 5;
 
     static void Init();
     static bool isInited();
@@ -25,6 +27,9 @@ public:
     static TQ_GlassItem* PopGlass(std::int32_t glassId);
     static ScrewToolBox* PopScrewBox();
     static ScoreItem* PopScoreItem();
+    // How many panes of the shape its sub-pool parks: the most the catalogue can have on the board at
+    // once plus those the pool holds back after a floor leaves.
+    static int GlassPoolSize(std::int32_t glassId);
     // "Glass/Glass{k}_50" for a pane id.
     static std::string GlassDirectory(std::int32_t glassId);
     static void Clear();
