@@ -3,7 +3,8 @@
 //   BM_BoardFrame: one frame (update + physics + tweens, no drawing) while the board is played
 //     (a tap every 15 frames); counters give the share of each part of the frame.
 //   BM_SteadyPlay: 200 taps after the pools are warm; counters give scene nodes created and heap
-//     allocations over them.
+//     allocations over them. With TORQLY_ALLOC_TRACE set, the /600 run also prints the call stacks
+//     of those allocations (module offsets; addr2line -f -C -e MODULE OFFSET... names them).
 //   BM_IdleFrames: 600 frames of a settled board; nodes created and allocations.
 //   BM_ChooseScrew: the bot's choice of screw on a board in play, as it runs once per step (the
 //     scene is marked changed first, as a frame would, so nothing from the last call is reused).
@@ -182,7 +183,9 @@ void BM_SteadyPlay(benchmark::State& state) {
     for (auto _ : state) {
         auto before = game.Nodes();
         long long allocs = benchsupport::Allocations();
+        if (state.range(0) == 600) benchsupport::TraceBegin();
         game.Play(200);
+        benchsupport::TraceEnd();
         state.counters["allocs/200taps"] = static_cast<double>(benchsupport::Allocations() - allocs);
         state.counters["newNodes/200taps"] = static_cast<double>(game.NewNodes(before));
     }

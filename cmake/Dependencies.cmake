@@ -10,6 +10,15 @@ pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Opened on first use (dlopen, engine/render/LazyLibrary.h), so start-up does not load them or their
+# dependencies: only their headers are built against.
+add_library(lazy_sdl_addons INTERFACE)
+target_include_directories(lazy_sdl_addons INTERFACE ${SDL2_TTF_INCLUDE_DIRS} ${SDL2_IMAGE_INCLUDE_DIRS}
+                                                     ${SDL2_MIXER_INCLUDE_DIRS})
+target_link_libraries(lazy_sdl_addons INTERFACE ${CMAKE_DL_LIBS})
+add_library(lazy_libnotify INTERFACE)
+target_include_directories(lazy_libnotify INTERFACE ${LIBNOTIFY_INCLUDE_DIRS})
+target_link_libraries(lazy_libnotify INTERFACE ${CMAKE_DL_LIBS})
 find_package(box2d REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)

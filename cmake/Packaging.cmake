@@ -35,9 +35,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # Library dependencies come from the libraries the binary links (dpkg-shlibdeps, from dpkg-dev);
 # what it opens by name is listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-# The privacy and contact buttons hand their links to xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# SDL2_image, SDL2_ttf and SDL2_mixer are opened on first use (dlopen), so they are listed too.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0")
+# The privacy and contact buttons hand their links to xdg-open; libnotify is opened when a
+# notification is first shown.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libnotify4")
 # The daily reminder needs a notification daemon on the session bus.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "notification-daemon")
 include(CPack)

@@ -1,7 +1,9 @@
 #include "board/TQColors.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 #include "core/Log.h"
 #include "engine/Resources.h"
@@ -42,6 +44,16 @@ std::int32_t SpriteNumber(std::int32_t colorIdx) {
     return TQColors::boxColorSpriteIdx[static_cast<std::size_t>(colorIdx)];
 }
 
+using SpriteNames = std::array<std::string, TQColors::boxColorSpriteIdx.size() + 1>;
+
+// prefix + n for every sprite number n (1..12).
+SpriteNames MakeNames(std::string_view prefix) {
+    SpriteNames names;
+    for (std::size_t n = 1; n < names.size(); ++n)
+        names[n] = std::string(prefix) + std::to_string(n);
+    return names;
+}
+
 }  // namespace
 
 const std::vector<engine::Color>& TQColors::glass() {
@@ -50,12 +62,14 @@ const std::vector<engine::Color>& TQColors::glass() {
     return *t;
 }
 
-std::string TQColors::ScrewSprite(std::int32_t colorIdx) {
-    return "icn-game-Screw" + std::to_string(SpriteNumber(colorIdx));
+const std::string& TQColors::ScrewSprite(std::int32_t colorIdx) {
+    static const SpriteNames names = MakeNames("icn-game-Screw");
+    return names[static_cast<std::size_t>(SpriteNumber(colorIdx))];
 }
 
-std::string TQColors::BoxSprite(std::int32_t colorIdx) {
-    return "icn-game-box" + std::to_string(SpriteNumber(colorIdx));
+const std::string& TQColors::BoxSprite(std::int32_t colorIdx) {
+    static const SpriteNames names = MakeNames("icn-game-box");
+    return names[static_cast<std::size_t>(SpriteNumber(colorIdx))];
 }
 
 void TQColors::Reset() {

@@ -19,9 +19,10 @@ public:
 
     // Pane colours; never empty (a missing or bad asset logs an error and leaves one neutral colour).
     static const std::vector<engine::Color>& glass();
-    // "icn-game-Screw{n}" / "icn-game-box{n}" for a colour index 0..11.
-    static std::string ScrewSprite(std::int32_t colorIdx);
-    static std::string BoxSprite(std::int32_t colorIdx);
+    // "icn-game-Screw{n}" / "icn-game-box{n}" for a colour index 0..11 (built once per name: they are
+    // asked at every deal).
+    static const std::string& ScrewSprite(std::int32_t colorIdx);
+    static const std::string& BoxSprite(std::int32_t colorIdx);
     // Forgets the loaded table (tests).
     static void Reset();
 };

@@ -1,6 +1,7 @@
 #include "board/TQ_ScrewItem.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "board/GameArea.h"
 #include "board/ScrewCacheArea.h"
@@ -80,17 +81,28 @@ void TQ_ScrewItem::ApplyLift(float v) {
     if (engine::Image* stick = stickImg.get()) stick->node()->anchoredPosition = {0, -STICK * v};
 }
 
+namespace {
+// "toolbox_in0" .. "toolbox_in6": the arrival sound by combo, named once.
+constexpr std::string_view TOOLBOX_IN[] = {"toolbox_in0", "toolbox_in1", "toolbox_in2", "toolbox_in3",
+                                           "toolbox_in4", "toolbox_in5", "toolbox_in6"};
+}  // namespace
+
 void TQ_ScrewItem::DoMovePos(engine::Vector2 localPos, bool isToBox, std::function<void()> onComplete) {
     // The trip is the screw's own tween (its target is the screw, not its node): a new trip ends the
-    // last one, and a return to the pool ends it through the screw's handles.
+    // last one, and a return to the pool ends it through the screw's handles. The callbacks hold the
+    // screw only as a TripRef: within the frame a pooled screw's memory stays, and a killed trip
+    // never calls them later.
     engine::Tweens::KillAll(this, false);
-    engine::Ref<TQ_ScrewItem> self = this;
+    _onArrive = std::move(onComplete);
+    const TripRef self{this, life()->generation};
     auto lift = [self](float v) {
         if (TQ_ScrewItem* s = self.get()) s->ApplyLift(v);
     };
     auto stage = [self](MoveState st) {
-        return [self, st] {
-            if (TQ_ScrewItem* s = self.get()) s->_moveState = st;
+        TripRef at = self;
+        at.stage = st;
+        return [at] {
+            if (TQ_ScrewItem* s = at.get()) s->_moveState = at.stage;
         };
     };
     engine::Sequence* seq = engine::Tweens::NewSequence();
@@ -105,7 +117,7 @@ void TQ_ScrewItem::DoMovePos(engine::Vector2 localPos, bool isToBox, std::functi
             std::int32_t c = 0;
             if (TQScore* score = TQBoard::score()) c = std::min(score->combo(), 7);
             int k = c >= 2 ? c - 1 : 0;
-            TQBoard::Play(std::string("toolbox_in") + std::to_string(k));
+            TQBoard::Play(TOOLBOX_IN[k]);
         } else {
             TQBoard::Play("screw");
         }
@@ -117,12 +129,15 @@ void TQ_ScrewItem::DoMovePos(engine::Vector2 localPos, bool isToBox, std::functi
         if (TQ_ScrewItem* s = self.get())
             if (engine::Image* stick = s->stickImg.get()) stick->SetEnabled(true);
     });
-    seq->OnComplete([self, onComplete = std::move(onComplete)] {
+    seq->OnComplete([self] {
         TQ_ScrewItem* s = self.get();
         if (!s) return;
         if (engine::Image* stick = s->stickImg.get()) stick->SetEnabled(false);
         s->_moveState = MoveState::None;
-        if (onComplete) onComplete();
+        // Taken out first: the arrival may start the screw's next trip.
+        std::function<void()> arrive = std::move(s->_onArrive);
+        s->_onArrive = nullptr;
+        if (arrive) arrive();
     });
 }
 
@@ -167,6 +182,7 @@ void TQ_ScrewItem::OnRecycle() {
     ApplyLift(0);
     if (engine::Image* stick = stickImg.get()) stick->SetEnabled(false);
     _moveState = MoveState::None;
+    _onArrive = nullptr;
     glass = nullptr;
     if (engine::HingeJoint2D* j = hJoint.get()) {
         j->connectedBody = nullptr;

@@ -31,20 +31,21 @@ void TopScore::Fresh() {
     TQScore* score = TQBoard::score();
     if (!score) return;
     std::int32_t target = score->totalScore;
-    engine::Ref<engine::Text> text = scoreText;
     if (target < _lastScore) {
-        engine::Tweens::KillAll(node(), false);
+        engine::Tweens::KillAll(this, false);
         _lastScore = target;
-        if (engine::Text* t = text.get()) t->text = std::to_string(target);
+        if (engine::Text* t = scoreText.get()) t->text = std::to_string(target);
         return;
     }
     if (target == _lastScore) return;
+    // The count-up is this display's own tween, so it dies with it and its step can hold a plain
+    // pointer (no heap block per refresh).
     engine::Tweens::Value<int>(_lastScore, target, COUNT_TIME,
-                               [text](int v) {
-                                   if (engine::Text* t = text.get()) t->text = std::to_string(v);
+                               [top = this](int v) {
+                                   if (engine::Text* t = top->scoreText.get()) t->text = std::to_string(v);
                                })
         ->SetEase(engine::Ease::Linear)
-        ->SetTarget(node());
+        ->SetTarget(this);
     _lastScore = target;
 }
 

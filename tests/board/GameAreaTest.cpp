@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "board/BoardFixture.h"
 #include "board/Deadline.h"
@@ -10,6 +12,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "framework/pool/NodePool.h"
+#include "rules/TQConfig.h"
 #include "rules/TQCtrl.h"
 
 namespace {
@@ -136,6 +140,38 @@ TEST_F(GameAreaTest, FreedPaneFallsIntoDeadlineAndAPinnedOneIsOnlyTakenOnceFree)
     Advance(3);
     EXPECT_EQ(std::find(top->glasses.begin(), top->glasses.end(), pane), top->glasses.end());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(GameAreaTest, PaneShapesAreParkedAFewAFrameAfterTheBoardIsDealt) {
+    StartEndless();
+    ASSERT_EQ(area().floors.size(), static_cast<std::size_t>(TQItemPools::BOARD_FLOORS));
+    // The board is on screen before the parking is through.
+    EXPECT_FALSE(area().floors.front()->glasses.empty());
+    EXPECT_FALSE(TQItemPools::isParked());
+    std::set<std::int32_t> shapes;
+    for (const auto& floor : TQConfig::floors())
+        for (const auto& glass : floor->glasses)
+            shapes.insert(glass.id);
+    int total = 0;
+    for (std::int32_t id : shapes)
+        total += TQItemPools::GlassPoolSize(id);
+    int frames = 0;
+    for (; !TQItemPools::isParked() && frames <= total; ++frames)
+        Frame();
+    EXPECT_TRUE(TQItemPools::isParked());
+    auto& pools = quorin::NodePool<TQ_GlassItem>::instance().pools;
+    for (std::int32_t id : shapes) {
+        auto it = pools.find("TQ_Glass_" + std::to_string(id));
+        ASSERT_NE(it, pools.end()) << id;
+        EXPECT_EQ(it->second->madeCount(), TQItemPools::GlassPoolSize(id)) << id;
+        // Two boards of the floors richest in the shape: the last game's, held back, and the new one.
+        int most = 0;
+        for (const auto& floor : TQConfig::floors())
+            most = std::max<int>(most,
+                                 static_cast<int>(std::count_if(floor->glasses.begin(), floor->glasses.end(),
+                                                                [&](const auto& g) { return g.id == id; })));
+        EXPECT_GE(TQItemPools::GlassPoolSize(id), 2 * most) << id;
+    }
 }
 
 TEST_F(GameAreaTest, PopGlassPicksTheFolderOfFiftyAndRefusesNonPositiveIds) {

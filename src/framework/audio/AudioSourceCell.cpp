@@ -122,16 +122,20 @@ void AudioSourceCell::DoPlay() {
 
     double playTime = _duration > 0 ? static_cast<double>(_duration) : len * (static_cast<double>(n) + 1.0);
     float firstDelay = static_cast<float>(static_cast<double>(_delay) + playTime);
-    engine::Ref<AudioSourceCell> self = this;
-    std::uint32_t use = _generation;
+    // The stop timer holds the player as a plain pointer and the use it was set for (so the std::function
+    // needs no heap block): the player stops it whenever it is recycled or destroyed, and a use that
+    // ended early has moved the generation on.
+    struct Use {
+        AudioSourceCell* cell;
+        std::uint32_t generation;
+    };
     _hasStopTimer = true;
     Timer::Pop()
         ->SetKey(stopTimerKey())
         ->Delay(firstDelay)
-        ->Action([self, use] {
-            AudioSourceCell* cell = self.get();
-            // A use that ended early has moved the generation on: the timer is stale.
-            if (!cell || cell->isRecycled || cell->_generation != use) return;
+        ->Action([use = Use{this, _generation}] {
+            AudioSourceCell* cell = use.cell;
+            if (cell->isRecycled || cell->_generation != use.generation) return;
             cell->_hasStopTimer = false;  // this timer is finishing; it must not stop itself
             cell->Stop();
         })
@@ -198,6 +202,7 @@ void AudioSourceCell::OnDestroy() {
     if (_isPlay && _onRecyle) _onRecyle(this);
     _isPlay = false;
     ++_generation;
+    CancelStopTimer();  // its action holds this player by pointer
 }
 
 void RegisterAudioComponents() {

@@ -39,8 +39,8 @@ Timer* Timer::Pop() {
     return ObjectPool<Timer>::instance().Init().Pop();
 }
 
-Timer* Timer::SetKey(std::string key) {
-    _key = std::move(key);
+Timer* Timer::SetKey(std::string_view key) {
+    _key.assign(key);
     return this;
 }
 

@@ -28,7 +28,8 @@ public:
     const std::string& key() const { return _key; }
 
     // --- builder (each returns this timer) ---
-    Timer* SetKey(std::string key);
+    // Copied into the timer's own key buffer, which a pooled timer keeps between uses.
+    Timer* SetKey(std::string_view key);
     // Seconds until the first firing; clears the delay predicate.
     Timer* Delay(float firstDelay);
     // Fires once the predicate answers true (asked each frame).

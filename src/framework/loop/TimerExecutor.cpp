@@ -21,11 +21,24 @@ void TimerExecutor::Execute(Timer* timer) {
         if (_keyed[i].key != key) continue;
         Timer* old = _keyed[i].timer;
         if (old == timer) return;
-        _keyed.erase(_keyed.begin() + static_cast<std::ptrdiff_t>(i));
+        EraseKeyed(i);
         old->Stop();
         break;
     }
-    _keyed.push_back({key, timer});
+    std::string copy;
+    if (!_spareKeys.empty()) {
+        copy = std::move(_spareKeys.back());
+        _spareKeys.pop_back();
+    }
+    copy.assign(key);
+    _keyed.push_back({std::move(copy), timer});
+}
+
+void TimerExecutor::EraseKeyed(std::size_t i) {
+    std::string key = std::move(_keyed[i].key);
+    _keyed.erase(_keyed.begin() + static_cast<std::ptrdiff_t>(i));
+    key.clear();
+    _spareKeys.push_back(std::move(key));
 }
 
 void TimerExecutor::Remove(Timer* timer) {
@@ -39,7 +52,7 @@ void TimerExecutor::Remove(Timer* timer) {
     // that took over its key.
     auto it = std::find_if(_keyed.begin(), _keyed.end(),
                            [&](const Keyed& k) { return k.key == timer->key() && k.timer == timer; });
-    if (it != _keyed.end()) _keyed.erase(it);
+    if (it != _keyed.end()) EraseKeyed(static_cast<std::size_t>(it - _keyed.begin()));
 }
 
 Timer* TimerExecutor::GetTimer(std::string_view key) const {

@@ -38,10 +38,13 @@ private:
         Timer* timer;
     };
     bool IsRunning(const Timer* timer) const;
+    // Drops the entry at i, keeping its key's buffer for the next keyed timer.
+    void EraseKeyed(std::size_t i);
 
-    std::vector<Timer*> _timers;      // unkeyed, in start order
-    std::vector<Keyed> _keyed;        // keyed, in start order
-    std::vector<Timer*> _tempTimers;  // the snapshot being ticked
+    std::vector<Timer*> _timers;          // unkeyed, in start order
+    std::vector<Keyed> _keyed;            // keyed, in start order
+    std::vector<Timer*> _tempTimers;      // the snapshot being ticked
+    std::vector<std::string> _spareKeys;  // emptied key strings of finished entries, reused
     bool _isAllPause = false;
 };
 

@@ -63,6 +63,23 @@ public:
         if (!_creator) Init();
         T* item = PopFromCache();
         if (!item) item = CreateItem();
+        Show(item);
+        return item;
+    }
+
+    // Makes one more item and parks it (frozen from now on), as a Prepare that finds nothing cached
+    // would: so a pool can be filled a little at a time.
+    void Grow() {
+        if (!_creator) Init();
+        T* item = CreateItem();
+        Show(item);
+        item->ReturnToPool();
+    }
+    // How many items this pool has made so far.
+    int madeCount() const { return _made; }
+
+private:
+    void Show(T* item) {
         item->pool = this;
         item->isRecycled = false;
         if (!item->isFirstShow) {
@@ -71,9 +88,9 @@ public:
         }
         item->OnShow();
         OnItemShow(item);
-        return item;
     }
 
+public:
     // The oldest cached item once it is past its freeze time; nullptr otherwise.
     virtual T* PopFromCache() {
         while (!_cache.empty()) {
@@ -173,6 +190,7 @@ private:
         }
     }
     T* CreateItem() {
+        ++_made;
         if constexpr (kIsSceneItem<T>) {
             T* item = _creator->Create();
             if (!item) throw std::runtime_error("[" + tName + "] the creator made no item");
@@ -190,6 +208,7 @@ private:
     }
 
     std::vector<std::unique_ptr<T>> _owned;  // plain items only: every item this pool made
+    int _made = 0;
 };
 
 }  // namespace quorin

@@ -22,13 +22,21 @@ constexpr char KEY_SEPARATOR = '\0';
 }  // namespace
 
 AtlasManager::SpritePtr AtlasManager::GetSprite(std::string_view path, std::string_view sprName) {
+    // A hit builds its key in one buffer kept for the run (main thread only), so the frequent lookups
+    // allocate nothing; a miss works on copies, as loading may come back here.
+    static std::string scratch;
+    if (path.find(KEY_SEPARATOR) == std::string_view::npos) {
+        scratch.assign(engine::SpriteAtlas::FOLDER).append(path).push_back(KEY_SEPARATOR);
+        scratch.append(sprName);
+        AtlasState& s = State();
+        if (auto it = s.spriteDic.find(scratch); it != s.spriteDic.end()) return it->second;
+    }
     std::string atlasPath = std::string(engine::SpriteAtlas::FOLDER) + std::string(path);
     try {
         if (path.find(KEY_SEPARATOR) != std::string_view::npos)
             throw std::invalid_argument("an atlas path cannot hold a NUL");
         std::string key = SpriteKey(atlasPath, sprName);
         AtlasState& s = State();
-        if (auto it = s.spriteDic.find(key); it != s.spriteDic.end()) return it->second;
         if (!s.atlasDic.contains(atlasPath)) LoadAtlas(atlasPath);
         const AtlasPtr& atlas = s.atlasDic.find(atlasPath)->second;
         if (!atlas) throw std::runtime_error("the atlas does not exist");

@@ -1,7 +1,8 @@
 #pragma once
 // Desktop notifications through the session's notification server (libnotify over D-Bus). Without
 // a session bus or a server one warning line says so, the first time it matters; notifications
-// then simply do not appear, and a server that starts later is used.
+// then simply do not appear, and a server that starts later is used. libnotify itself is opened with
+// the first notification that needs it (a missing library is one more such warning).
 
 #include <cstdint>
 #include <optional>

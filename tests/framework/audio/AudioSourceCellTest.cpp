@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -70,6 +71,17 @@ TEST_F(AudioSourceCellTest, LoopingForEverHasNoStopTimerAndLeavesOnlyThroughStop
         EXPECT_TRUE(cell->isRecycled) << loop;
         EXPECT_FALSE(AudioManager::IsSounding(cell)) << loop;
     }
+}
+
+TEST_F(AudioSourceCellTest, APlayerDestroyedWhileSoundingTakesItsStopTimerWithIt) {
+    AudioSourceCell* cell = AudioManager::PopAudioCell("click");  // stop timer at +0.4 s
+    cell->Play();
+    const std::string key = cell->stopTimerKey();
+    Advance(0.1);
+    Node::Destroy(cell->node());
+    Advance(0.1);  // the player is gone now
+    EXPECT_EQ(quorin::Timer::GetTimer(key), nullptr);
+    Advance(0.5);  // past the stop time: nothing is left to touch the player
 }
 
 TEST_F(AudioSourceCellTest, APlayerReturnedEarlyIsNotStoppedByItsOldTimerInItsNextUse) {
