@@ -150,6 +150,19 @@ void Scene::Walk(const std::function<bool(Node&)>& fn) const {
 }
 
 namespace {
+// One component's hook under its own guard: a throwing component is logged and the others still run.
+void RunGuarded(Component& c, void (Component::*hook)(), const char* name) {
+    try {
+        (c.*hook)();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("[Scene] ") + std::string(c.TypeName()) + "." + name +
+                       " threw: " + e.what());
+    } catch (...) {
+        Log::Exception(std::string("[Scene] ") + std::string(c.TypeName()) + "." + name +
+                       " threw a non-standard exception");
+    }
+}
+
 // Raw pointers while nothing was deleted since the walk began, the Ref's test after that.
 struct LiveEntries {
     std::uint64_t deleted = Component::deletedCount();
@@ -171,7 +184,7 @@ void Scene::RunUpdate() {
             c->_started = true;
             if (c->HookMask() & HOOK_START) {
                 MarkChanged();
-                c->Start();
+                RunGuarded(*c, &Component::Start, "Start");
             }
         }
         pending = pending || (c && !c->_started);
@@ -182,28 +195,28 @@ void Scene::RunUpdate() {
         Component* c = live.Get(_updates[i]);
         if (c && c->_started && c->isActiveAndEnabled()) {
             MarkChanged();
-            c->Update();
+            RunGuarded(*c, &Component::Update, "Update");
         }
     }
 }
 
 void Scene::RunFixedUpdate() {
     RefreshHookLists();
-    RunStarted(_fixedUpdates, &Component::FixedUpdate);
+    RunStarted(_fixedUpdates, &Component::FixedUpdate, "FixedUpdate");
 }
 
 void Scene::RunLateUpdate() {
     RefreshHookLists();
-    RunStarted(_lateUpdates, &Component::LateUpdate);
+    RunStarted(_lateUpdates, &Component::LateUpdate, "LateUpdate");
 }
 
-void Scene::RunStarted(std::vector<HookEntry>& list, void (Component::*hook)()) {
+void Scene::RunStarted(std::vector<HookEntry>& list, void (Component::*hook)(), const char* name) {
     LiveEntries live;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = live.Get(list[i]);
         if (c && c->_started && c->isActiveAndEnabled()) {
             MarkChanged();
-            (c->*hook)();
+            RunGuarded(*c, hook, name);
         }
     }
 }

@@ -97,7 +97,7 @@ private:
     void CollectActive(Node& node);
     void RefreshHookLists();
     // Runs one hook on every started, active and enabled component of the list, in hierarchy order.
-    void RunStarted(std::vector<HookEntry>& list, void (Component::*hook)());
+    void RunStarted(std::vector<HookEntry>& list, void (Component::*hook)(), const char* name);
     void AddRoot(std::unique_ptr<Node> node, int index = -1);
     std::unique_ptr<Node> RemoveRoot(Node* node);
     int RootIndex(const Node* node) const;

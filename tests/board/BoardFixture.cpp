@@ -110,7 +110,8 @@ void BoardFixture::StartLevel(int levelId) {
 }
 
 void BoardFixture::StartJourney(int level) {
-    ASSERT_TRUE(InstallGame(GameSetup{}));
+    // A fixed seed: the clock would deal another level game each run.
+    ASSERT_TRUE(InstallGame(GameSetup{1}));
     PlayerData::countInfo().isGuideFinish = true;
     CaptureEvents();
     TQJourney::Start(level);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,19 @@ TEST_F(NodeTest, HookListsKeepThePhaseSnapshot) {
     b->SetEnabled(true);
     Frame();
     EXPECT_EQ(Calls(), (Calls_t{"b.OnEnable", "m.Update", "b.Update", "n.Update"}));
+}
+
+// A component whose hook throws is logged; the components after it in the same phase still run.
+TEST_F(NodeTest, AThrowingHookStopsNoOtherComponent) {
+    Node* root = Node::Create("root");
+    auto* m = root->AddComponent<Meddler>();
+    AddProbe(Node::Create("b", root), "b");
+    Frame();
+    Calls().clear();
+    m->action = [] { throw std::runtime_error("broken"); };
+    Frame();
+    EXPECT_EQ(Calls(), (Calls_t{"m.Update", "b.Update"}));
+    EXPECT_TRUE(log.Contains("[Scene] Meddler.Update threw: broken"));
 }
 
 // A warm cache gives exactly what a cold one computes, whichever input up the chain changed.
