@@ -21,6 +21,8 @@ void GameAreaFloor::Init(std::int32_t floorIdx_, const TQ_Floor& floor, bool isG
         pn->localScale = {1, 1};
         pn->localRotation = 0;
         if (engine::Node* body = pane->body()) {
+            // The body's offset is whatever the last fall left: placed from zero, as a new pane's.
+            body->anchoredPosition = {0, 0};
             body->SetLocalPosition({0, 0});
             body->localRotation = rec.angleZ;
             body->localScale = {rec.xFlip ? -1.0f : 1.0f, rec.yFlip ? -1.0f : 1.0f};

@@ -95,6 +95,9 @@ void TQ_GlassItem::InitScrews() {
         sn->SetParent(node(), false);
         sn->localScale = {1, 1};
         sn->localRotation = 0;
+        // From a zero offset, as a new screw starts: where a reused one stood last leaves no
+        // trace in the low bits of its new place.
+        sn->anchoredPosition = {0, 0};
         sn->SetPosition(hole->node()->position());
         screw->AttachTo(rgBody.get(), hole->node()->anchoredPosition);
         screw->Init(this, floorIdx, color);

@@ -55,6 +55,14 @@ void ToolBoxsArea::InitBox() {
         if (b) b->ReturnToPool();
         b = nullptr;
     }
+    // A full box of the last game still shrinking away leaves with it: the new game meets none
+    // of its screws.
+    std::vector<ScrewToolBox*> leaving;
+    engine::Node* boxes = boxesNode();
+    for (int i = 0; i < boxes->childCount(); ++i)
+        if (ScrewToolBox* b = boxes->GetChild(i)->GetComponent<ScrewToolBox>()) leaving.push_back(b);
+    for (ScrewToolBox* b : leaving)
+        b->ReturnToPool();
     _entered.clear();
     NextBox(1, -1);
     NextBox(0, -1);

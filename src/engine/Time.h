@@ -11,6 +11,7 @@ public:
     static float deltaTime() { return _state().inFixedStep ? fixedDeltaTime() : _state().deltaTime; }
     static float unscaledDeltaTime() { return _state().unscaledDeltaTime; }
     static float unscaledTime() { return static_cast<float>(_state().unscaledTime); }
+    static double unscaledTimeAsDouble() { return _state().unscaledTime; }
     static double realtimeSinceStartup() { return _state().realtime; }  // s, wall clock
     static float timeScale() { return _state().timeScale; }
     static void SetTimeScale(float scale) { _state().timeScale = scale < 0 ? 0 : scale; }

@@ -16,7 +16,7 @@ void FrameHook::Attach(engine::Engine& engine, std::function<void(double now)> t
     _tick = std::make_shared<std::function<void(double)>>(std::move(tick));
     std::weak_ptr<std::function<void(double)>> weak = _tick;
     _hook = engine.AddHook(engine::FramePhase::Update, [weak] {
-        if (auto t = weak.lock(); t && *t) (*t)(engine::Time::unscaledTime());
+        if (auto t = weak.lock(); t && *t) (*t)(engine::Time::unscaledTimeAsDouble());
     });
 }
 

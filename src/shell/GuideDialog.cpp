@@ -101,11 +101,11 @@ void GuideDialog::Step3() {
     ShowStep(3);
     ScrewToolBox* box = box1.get();
     // The lifted box and screw keep their raised canvases: they must never be dealt again, so
-    // their components go as they come back to their pools (with the emptied box), and the pools
-    // pass over them.
+    // they go, nodes and all, as they come back to their pools (with the emptied box), and the
+    // pools pass over them. A node left behind would keep the screw's body in later games.
     for (quorin::NodeRecycleItem* item :
          {static_cast<quorin::NodeRecycleItem*>(box), static_cast<quorin::NodeRecycleItem*>(screw.get())})
-        if (item) item->OnRecycle([item] { engine::Node::Destroy(item); });
+        if (item) item->OnRecycle([item] { engine::Node::Destroy(item->node()); });
     if (box) box->OnFull();
     if (TopScore* top = TQBoard::topScore()) {
         quorin::NodeExtension::ChangeCanvasSorting(top->node(), "Default", BOX_ORDER);

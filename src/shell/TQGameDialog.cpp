@@ -11,6 +11,8 @@
 #include "board/TopScore.h"
 #include "engine/Node.h"
 #include "engine/PropertyArchive.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/tween/Tweens.h"
 #include "framework/ui/DialogManager.h"
 #include "rules/G.h"
 #include "rules/TQCtrl.h"
@@ -50,6 +52,8 @@ void TQGameDialog::StartGame() {
     TQCtrl* ctrl = G::Get().tqCtrl.get();
     if (!ctrl) return;
     TQBoard::NextGame();
+    // Each game's shakes draw from its own seed, whatever the games before it drew.
+    engine::Tweens::SetRandomSeed(static_cast<std::uint32_t>(ctrl->mission));
     // Whatever offer or result of the last game is still up leaves with it.
     for (std::string_view name : END_DIALOGS) {
         quorin::Dialog* d = quorin::DialogManager::GetDialog(name);
@@ -76,6 +80,9 @@ void TQGameDialog::StartGame() {
         TQBoard::isInPropHammer = false;
         if (engine::Node* m = propHammerMask.get()) m->SetActive(false);
     }
+    // The new board simulates as it would in a fresh process: the physics world keeps no trace
+    // of the bodies of the games before.
+    engine::Physics2D::RenewWorld();
 }
 
 void TQGameDialog::Properties(engine::PropertyArchive& a) {

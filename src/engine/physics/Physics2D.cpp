@@ -86,6 +86,10 @@ void Physics2D::SyncTransforms() {
     PhysicsWorld::Current().Sync();
 }
 
+void Physics2D::RenewWorld() {
+    PhysicsWorld::Current().Renew();
+}
+
 void Physics2D::Simulate(float seconds) {
     PhysicsWorld::Current().Step(seconds);
 }

@@ -85,6 +85,12 @@ public:
     // back, deliver trigger enters.
     static void Simulate(float seconds = FIXED_STEP);
 
+    // Starts a new Box2D world with the bodies, colliders and joints registered now, as if each had
+    // just been created in registration order (poses from their nodes, velocities kept, awake):
+    // what came and went before (proxy ids, contact order, sleep timers) no longer steers the
+    // simulation. Not during a step.
+    static void RenewWorld();
+
     // Bodies, colliders and joints in the simulation now (tests and diagnostics).
     static int bodyCount();
     static int jointCount();

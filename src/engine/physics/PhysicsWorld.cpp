@@ -114,11 +114,17 @@ BodyPose DecomposePose(const Matrix2D& m) {
     return pose;
 }
 
-PhysicsWorld::PhysicsWorld() : _world(b2Vec2(0, -9.81f)) {
-    _world.SetContactListener(this);
-    _world.SetContactFilter(this);
+PhysicsWorld::PhysicsWorld() {
+    NewWorld(b2Vec2(0, -9.81f));
+}
+
+void PhysicsWorld::NewWorld(b2Vec2 gravity) {
+    if (_world) _world->SetContactListener(nullptr);
+    _world = std::make_unique<b2World>(gravity);
+    _world->SetContactListener(this);
+    _world->SetContactFilter(this);
     b2BodyDef ground;
-    _ground = _world.CreateBody(&ground);
+    _ground = _world->CreateBody(&ground);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -131,7 +137,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (HingeJoint2D* j : _joints)
         j->_world = nullptr, j->_joint = nullptr;
-    _world.SetContactListener(nullptr);
+    _world->SetContactListener(nullptr);
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
@@ -159,6 +165,12 @@ void PhysicsWorld::Register(Rigidbody2D& rb) {
     if (rb._world) return;
     rb._world = this;
     rb._seq = _nextSeq++;
+    CreateBody(rb, ToMetres(rb._pendingVelocity), rb._pendingAngularVelocity * Deg2Rad);
+    _bodies.push_back(&rb);
+    ++_bodiesVersion;
+}
+
+void PhysicsWorld::CreateBody(Rigidbody2D& rb, b2Vec2 velocity, float angularVelocity) {
     Matrix2D m = rb.node()->localToWorld();
     BodyPose pose = DecomposePose(m);
     b2BodyDef def;
@@ -169,10 +181,10 @@ void PhysicsWorld::Register(Rigidbody2D& rb) {
     def.linearDamping = rb._drag;
     def.angularDamping = rb._angularDrag;
     def.enabled = rb._simulated;
-    def.linearVelocity = ToMetres(rb._pendingVelocity);
-    def.angularVelocity = rb._pendingAngularVelocity * Deg2Rad;
+    def.linearVelocity = velocity;
+    def.angularVelocity = angularVelocity;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-    rb._body = _world.CreateBody(&def);
+    rb._body = _world->CreateBody(&def);
     rb._syncedWorld = m;
     rb._syncedAngle = pose.angle;
     rb._syncedLocalRotation = rb.node()->localRotation;
@@ -181,8 +193,43 @@ void PhysicsWorld::Register(Rigidbody2D& rb) {
     ++rb._residualVersion;
     rb._massDirty = true;
     rb._settingsDirty = false;
-    _bodies.push_back(&rb);
+}
+
+void PhysicsWorld::Renew() {
+    if (_world->IsLocked()) {
+        Log::Error("[Physics2D] the world cannot be renewed during a step");
+        return;
+    }
+    // Every Box2D object goes; the listener still hears touching contacts end.
+    for (HingeJoint2D* j : _joints)
+        DestroyJoint(*j);
+    for (Collider2D* c : _colliders) {
+        DestroyFixtures(*c);
+        if (c->_ownBody) _world->DestroyBody(c->_ownBody);
+        c->_ownBody = nullptr;
+        c->_attached = nullptr;
+        c->_attachVersion = -1;
+    }
+    struct Motion {
+        b2Vec2 velocity;
+        float angular;
+    };
+    std::vector<Motion> motion;
+    motion.reserve(_bodies.size());
+    for (Rigidbody2D* rb : _bodies) {
+        motion.push_back({rb->_body->GetLinearVelocity(), rb->_body->GetAngularVelocity()});
+        _world->DestroyBody(rb->_body);
+        rb->_body = nullptr;
+    }
+    _touchingPairs.clear();
+    NewWorld(_world->GetGravity());
+    // The bodies come back in registration order, posed by their nodes; shapes and joints follow
+    // at the next sync, as for new components.
+    for (std::size_t i = 0; i < _bodies.size(); ++i)
+        CreateBody(*_bodies[i], motion[i].velocity, motion[i].angular);
+    _matrixChanged = false;
     ++_bodiesVersion;
+    _synced = false;
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& rb) {
@@ -196,7 +243,7 @@ void PhysicsWorld::Unregister(Rigidbody2D& rb) {
     DestroyJointsOf(rb._body);
     rb._pendingVelocity = {};
     rb._pendingAngularVelocity = 0;
-    _world.DestroyBody(rb._body);
+    _world->DestroyBody(rb._body);
     rb._body = nullptr;
     rb._world = nullptr;
     std::erase(_bodies, &rb);
@@ -218,7 +265,7 @@ void PhysicsWorld::Unregister(Collider2D& c) {
     _synced = false;
     if (c._world != this) return;
     DestroyFixtures(c);
-    if (c._ownBody) _world.DestroyBody(c._ownBody);
+    if (c._ownBody) _world->DestroyBody(c._ownBody);
     c._ownBody = nullptr;
     c._attached = nullptr;
     c._world = nullptr;
@@ -337,7 +384,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (rb) {
         if (c._ownBody) {
             DestroyFixtures(c);
-            _world.DestroyBody(c._ownBody);
+            _world->DestroyBody(c._ownBody);
             c._ownBody = nullptr;
         }
         body = rb->_body;
@@ -350,7 +397,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
             def.type = b2_staticBody;
             def.position = ToMetres(pose.position);
             def.angle = pose.angle;
-            c._ownBody = _world.CreateBody(&def);
+            c._ownBody = _world->CreateBody(&def);
             c._ownSyncedWorld = m;
             c._ownResidual = pose.residual;
         } else if (!SameMatrix(m, c._ownSyncedWorld)) {
@@ -493,7 +540,7 @@ void PhysicsWorld::SyncJoint(HingeJoint2D& j) {
     def.referenceAngle = b->GetAngle() - a->GetAngle();
     def.collideConnected = j.enableCollision;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&j);
-    j._joint = _world.CreateJoint(&def);
+    j._joint = _world->CreateJoint(&def);
     j._bodyA = a;
     j._bodyB = b;
     j._appliedAnchor = j.anchor;
@@ -513,7 +560,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
 }
 
 void PhysicsWorld::DestroyJoint(HingeJoint2D& j) {
-    if (j._joint) _world.DestroyJoint(j._joint);
+    if (j._joint) _world->DestroyJoint(j._joint);
     j._joint = nullptr;
     j._bodyA = j._bodyB = nullptr;
 }
@@ -527,7 +574,7 @@ void PhysicsWorld::DestroyJointsOf(b2Body* body) {
 
 void PhysicsWorld::Step(float seconds) {
     Sync();
-    _world.Step(seconds, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    _world->Step(seconds, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     WriteBack();
     Scene::MarkChanged();  // poses moved nodes
     DispatchTriggers();
@@ -631,11 +678,11 @@ void PhysicsWorld::DispatchTriggers() {
 // --- settings ---
 
 Vector2 PhysicsWorld::gravity() const {
-    return ToUnits(_world.GetGravity());
+    return ToUnits(_world->GetGravity());
 }
 
 void PhysicsWorld::SetGravity(Vector2 gravity) {
-    _world.SetGravity(ToMetres(gravity));
+    _world->SetGravity(ToMetres(gravity));
     for (Rigidbody2D* rb : _bodies)
         rb->_body->SetAwake(true);
 }
@@ -715,7 +762,7 @@ std::vector<RaycastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius,
     box.lowerBound = ToMetres({std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius});
     box.upperBound = ToMetres({std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius});
     FixtureCollector collector;
-    _world.QueryAABB(&collector, box);
+    _world->QueryAABB(&collector, box);
 
     std::vector<std::pair<RaycastHit2D, long long>> found;  // hit, collider order
     for (b2Fixture* f : collector.found) {
@@ -785,7 +832,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 point, std::uint32_t
     box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
     FixtureCollector collector;
-    _world.QueryAABB(&collector, box);
+    _world->QueryAABB(&collector, box);
     for (b2Fixture* f : collector.found) {
         Collider2D* c = ColliderOf(f);
         if (!c || c->_world != this) continue;

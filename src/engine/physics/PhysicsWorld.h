@@ -58,7 +58,9 @@ public:
 
     int bodyCount() const { return static_cast<int>(_bodies.size()); }
     int jointCount() const;
-    b2World& world() { return _world; }
+    b2World& world() { return *_world; }
+    // A new Box2D world holding what is registered now (see Physics2D::RenewWorld).
+    void Renew();
 
     // Conversions between canvas units and metres.
     static b2Vec2 ToMetres(Vector2 v) {
@@ -74,6 +76,8 @@ private:
     void EndContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
+    void NewWorld(b2Vec2 gravity);
+    void CreateBody(Rigidbody2D& rb, b2Vec2 velocity, float angularVelocity);
     void SyncBody(Rigidbody2D& rb);
     void SyncCollider(Collider2D& c);
     void SyncJoint(HingeJoint2D& j);
@@ -89,7 +93,8 @@ private:
         Ref<Collider2D> a, b;
     };
 
-    b2World _world;
+    // Replaced whole by Renew, so nothing of Box2D's inner order (proxy ids, contacts) carries over.
+    std::unique_ptr<b2World> _world;
     b2Body* _ground = nullptr;          // fixed end of joints without a connected body
     std::vector<Rigidbody2D*> _bodies;  // registration order: creation order stays deterministic
     std::vector<Collider2D*> _colliders;

@@ -123,6 +123,17 @@ struct DesktopAdSdk::Impl {
     }
 };
 
+namespace {
+// Seconds of the countdown still to run. The clock is a sum of frame times, so the same span read
+// at another time of the run rounds a hair either way: a remainder below a microsecond is none,
+// and the countdown ends in the same frame however long the process has run.
+double CountdownLeft(double shownAt, double seconds, double now) {
+    constexpr double SLACK = 1e-6;
+    double left = shownAt + seconds - now;
+    return left < SLACK ? 0.0 : left;
+}
+}  // namespace
+
 DesktopAdSdk::DesktopAdSdk() : DesktopAdSdk(Settings()) {}
 
 DesktopAdSdk::DesktopAdSdk(Settings settings) : _impl(std::make_unique<Impl>()) {
@@ -163,7 +174,7 @@ void DesktopAdSdk::Tick(double now) {
     std::unique_lock lk(s.lock);
     s.now = std::max(s.now, now);
     if (s.shown) {
-        double left = s.shown->shownAt + s.settings.countdownSeconds - s.now;
+        double left = CountdownLeft(s.shown->shownAt, s.settings.countdownSeconds, s.now);
         if (left <= 0 && !s.shown->countdownDone) {
             s.shown->countdownDone = true;
             if (s.shown->kind == AdKind::Rewarded) {
@@ -222,8 +233,7 @@ float DesktopAdSdk::countdownLeft() const {
     const Impl& s = *_impl;
     if (!s.shown || s.shown->countdownDone) return 0;
     std::lock_guard g(s.lock);
-    double left = s.shown->shownAt + s.settings.countdownSeconds - s.now;
-    return static_cast<float>(std::max(0.0, left));
+    return static_cast<float>(CountdownLeft(s.shown->shownAt, s.settings.countdownSeconds, s.now));
 }
 
 std::thread::id DesktopAdSdk::workerThreadId() const {

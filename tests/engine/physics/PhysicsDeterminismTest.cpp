@@ -101,6 +101,44 @@ protected:
     }
 };
 
+// A static wall that stays while boards come and go, as a game screen's parts stay from game to game.
+Node* BuildWall() {
+    Node* wall = Node::Create("Wall");
+    wall->anchoredPosition = {0, 150};
+    wall->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    wall->AddComponent<BoxCollider2D>()->size = {20, 400};
+    return wall;
+}
+
+// Everything but `keep` goes at once.
+void DestroyAllBut(Scene& scene, const Node* keep) {
+    std::vector<Node*> gone;
+    for (int i = 0; i < scene.rootCount(); ++i)
+        if (scene.GetRoot(i) != keep) gone.push_back(scene.GetRoot(i));
+    for (Node* n : gone)
+        Node::DestroyImmediate(n);
+}
+
+TEST_F(PhysicsDeterminismTest, ARenewedWorldForgetsTheBoardsBefore) {
+    // The board in a world that has seen nothing else but the wall.
+    Node* wall = BuildWall();
+    std::vector<Node*> bodies = BuildBoard();
+    Physics2D::RenewWorld();
+    Advance(3.0);
+    const std::uint64_t fresh = PoseHash(bodies);
+    scene().Clear();
+
+    // The same wall and board after another board fell beside the wall for a while and went.
+    wall = BuildWall();
+    BuildBoard();
+    Advance(1.5);
+    DestroyAllBut(scene(), wall);
+    bodies = BuildBoard();
+    Physics2D::RenewWorld();
+    Advance(3.0);
+    EXPECT_EQ(PoseHash(bodies), fresh);
+}
+
 TEST_F(PhysicsDeterminismTest, AFixedBoardEndsInTheGoldenPoses) {
     const std::uint64_t first = Run();
     EXPECT_EQ(Run(), first) << "a second run of the same board in the same process";
