@@ -15,8 +15,9 @@
 
 namespace torqly {
 
-// Lines written before the input was logged carry no "version".
-constexpr int GAME_LOG_VERSION = 2;
+// Lines written before the input was logged carry no "version"; version 2 lines come from builds
+// whose later games still carried the earlier ones' physics and placements, so they replay otherwise.
+constexpr int GAME_LOG_VERSION = 3;
 
 struct LoggedTap {
     int frame = 0;  // frames since the game began

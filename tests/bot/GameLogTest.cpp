@@ -8,7 +8,7 @@ namespace {
 nlohmann::ordered_json Line() {
     return nlohmann::ordered_json::parse(R"({"game":1,"seed":77,"mode":"endless","guide":true,"score":90,
         "best":90,"taps":2,"relives":0,"floors":[1],"boxes":[0],"result":"over","seconds":1.5,
-        "version":2,"app":2,"catalog":"00ff","bot":"quick","tapInterval":0.25,"size":"1080x2400",
+        "version":3,"app":2,"catalog":"00ff","bot":"quick","tapInterval":0.25,"size":"1080x2400",
         "layout":"phone","adCount":2,"ads":{"seed":1},"input":[[0,1.5,-2],[30,0,0],[30,4,4]]})");
 }
 
@@ -37,6 +37,7 @@ TEST(GameLogTest, RefusesLinesItCannotReplayExactly) {
     const Case cases[] = {
         {"version", nullptr, "no \"version\""},
         {"version", 1, "log version 1"},
+        {"version", 2, "log version 2"},
         {"app", 3, "app version 3"},
         {"seed", "77", "\"seed\""},
         {"mode", "arcade", "\"mode\""},
