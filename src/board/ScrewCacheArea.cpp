@@ -60,7 +60,8 @@ bool ScrewCacheArea::TryFillScrew(TQ_ScrewItem* screw) {
         if (_screws[si] || !holes[si]) continue;
         screw->RemoveFromGlass();
         screw->node()->SetParent(holes[si].get(), true);
-        engine::Ref<ScrewCacheArea> self = this;
+        // The screw travels under a hole of this row, so its trip dies with the row.
+        const engine::UseRef<ScrewCacheArea> self(this);
         screw->DoMovePos({0, 0}, false, [self] {
             if (ScrewCacheArea* c = self.get()) c->OnArrive();
         });

@@ -97,14 +97,14 @@ void ToolBoxsArea::MoveBox(ScrewToolBox* b, std::size_t slot, engine::Vector2 fr
     engine::Tweens::KillAll(bn, false);
     bn->anchoredPosition = from;
     b->isEntering = pull;
-    engine::Ref<ScrewToolBox> self = b;
-    engine::Ref<ToolBoxsArea> row = this;
-    engine::Tweens::DOAnchorPos(bn, target->anchoredPosition, MOVE_TIME)->OnComplete([self, row, pull] {
+    // The move dies with the box's node, which sits under this row: UseRefs are enough.
+    const engine::UseRef<ScrewToolBox> self(b, pull ? 1u : 0u);
+    engine::Tweens::DOAnchorPos(bn, target->anchoredPosition, MOVE_TIME)->OnComplete([self] {
         ScrewToolBox* box = self.get();
         if (!box) return;
         box->isEntering = false;
-        if (pull)
-            if (ToolBoxsArea* r = row.get()) r->CheckCacheToBox(box);
+        if (self.tag != 0)
+            if (ToolBoxsArea* r = TQBoard::toolBoxsArea()) r->CheckCacheToBox(box);
     });
 }
 
@@ -193,7 +193,7 @@ bool ToolBoxsArea::DoPropBox() {
     TQPropScrewCache* cache = TQBoard::screwCache();
     std::int32_t nextColorIdx = ctrl->seq->DoPropBox(
         target->colorIdx, colors, [cache](std::int32_t c) { return cache && cache->IsCountB3(c); });
-    engine::Ref<ScrewToolBox> self = target;
+    const engine::UseRef<ScrewToolBox> self(target);
     std::vector<std::int32_t> screwColors = target->GetScrewColors();
     engine::Vector2 at = target->node()->position();
     _boxs[static_cast<std::size_t>(target->idx)] = nullptr;

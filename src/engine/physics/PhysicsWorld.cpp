@@ -598,11 +598,16 @@ void Deliver(Collider2D& collider, const Ref<Collider2D>& other) {
     Node* nodes[2] = {collider.node(), nullptr};
     if (Rigidbody2D* rb = collider.attachedRigidbody(); rb && rb->node() != collider.node())
         nodes[1] = rb->node();
+    // The handlers' list keeps its buffer from one trigger to the next; a handler that makes the
+    // world deliver again meanwhile starts from an empty one.
+    static std::vector<Ref<Component>> scratch;
+    std::vector<Ref<Component>> handlers = std::move(scratch);
     for (Node* n : nodes) {
         if (!n) continue;
-        std::vector<Ref<Component>> handlers;
-        for (ITriggerHandler2D* h : n->GetComponents<ITriggerHandler2D>())
+        handlers.clear();
+        n->ForEachComponent<ITriggerHandler2D>([&](ITriggerHandler2D* h) {
             if (auto* comp = dynamic_cast<Component*>(h)) handlers.emplace_back(comp);
+        });
         for (auto& ref : handlers) {
             Component* comp = ref.get();
             Collider2D* o = other.get();
@@ -611,6 +616,8 @@ void Deliver(Collider2D& collider, const Ref<Collider2D>& other) {
             dynamic_cast<ITriggerHandler2D*>(comp)->OnTriggerEnter2D(o);
         }
     }
+    handlers.clear();
+    scratch = std::move(handlers);
 }
 }  // namespace
 
