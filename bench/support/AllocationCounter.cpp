@@ -27,7 +27,8 @@ std::atomic<int> g_stackCount{0};
 std::atomic<bool> g_tracing{false};
 thread_local bool t_inTrace = false;
 
-void Record() {
+// Kept out of line: the stacks skip exactly this frame and operator new.
+[[gnu::noinline]] void Record() {
     if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
     t_inTrace = true;
     int i = g_stackCount.fetch_add(1, std::memory_order_relaxed);

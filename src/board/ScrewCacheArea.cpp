@@ -132,6 +132,13 @@ void ScrewCacheArea::OnRescued() {
 
 std::vector<TQ_ScrewItem*> ScrewCacheArea::TryCacheToBox(std::int32_t colorIdx, std::int32_t leftHoleCount) {
     std::vector<TQ_ScrewItem*> list;
+    TryCacheToBox(colorIdx, leftHoleCount, list);
+    return list;
+}
+
+void ScrewCacheArea::TryCacheToBox(std::int32_t colorIdx, std::int32_t leftHoleCount,
+                                   std::vector<TQ_ScrewItem*>& list) {
+    list.clear();
     for (std::int32_t i = curCount - 1; i >= 0; --i) {
         if (static_cast<std::int32_t>(list.size()) >= leftHoleCount) break;
         TQ_ScrewItem*& s = _screws[static_cast<std::size_t>(i)];
@@ -140,7 +147,6 @@ std::vector<TQ_ScrewItem*> ScrewCacheArea::TryCacheToBox(std::int32_t colorIdx, 
             s = nullptr;
         }
     }
-    return list;
 }
 
 std::vector<std::int32_t> ScrewCacheArea::GetCurColors() const {

@@ -114,10 +114,7 @@ void ScrewToolBox::OnRecycle() {
     engine::Tweens::KillAll(node(), false);
     node()->localScale = {1, 1};
     isEntering = false;
-    std::vector<TQ_ScrewItem*> old;
-    old.swap(_screws);
-    for (TQ_ScrewItem* s : old)
-        s->ReturnToPool();
+    TQItemPools::ReturnAll(_screws);
     NodeRecycleItem2D::OnRecycle();
 }
 

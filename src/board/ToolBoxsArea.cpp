@@ -130,8 +130,13 @@ void ToolBoxsArea::CheckCacheToBox(ScrewToolBox* b) {
     if (!b || !Contains(b)) return;
     ScrewCacheArea* cache = TQBoard::screwCacheArea();
     if (!cache) return;
-    for (TQ_ScrewItem* s : cache->TryCacheToBox(b->colorIdx, b->leftHoleCount()))
+    // Taken out of the member while the screws are added, so a nested pull gets a list of its own.
+    std::vector<TQ_ScrewItem*> pulled = std::move(_pulled);
+    cache->TryCacheToBox(b->colorIdx, b->leftHoleCount(), pulled);
+    for (TQ_ScrewItem* s : pulled)
         b->AddScrew(s, true);
+    pulled.clear();
+    _pulled = std::move(pulled);
 }
 
 bool ToolBoxsArea::TryFillScrew(TQ_ScrewItem* item) {
