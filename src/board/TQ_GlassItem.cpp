@@ -47,6 +47,8 @@ void TQ_GlassItem::Bind() {
     borderImg = r ? r->GetComponent<engine::Image>() : nullptr;
     rgBody = b ? b->GetComponent<engine::Rigidbody2D>() : nullptr;
     collider = b ? b->GetComponent<engine::Collider2D>() : nullptr;
+    // Built now, as the pane is made for its pool, rather than when it first falls in play.
+    if (engine::Collider2D* c = collider.get()) c->PrepareShapes();
     holes.clear();
     if (!b) return;
     for (int i = 0; i < b->childCount(); ++i) {

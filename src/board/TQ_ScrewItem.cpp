@@ -26,6 +26,7 @@ void TQ_ScrewItem::Bind() {
     rgBody = node()->GetComponent<engine::Rigidbody2D>();
     hJoint = node()->GetComponent<engine::HingeJoint2D>();
     collider = node()->GetComponent<engine::CircleCollider2D>();
+    if (engine::CircleCollider2D* c = collider.get()) c->PrepareShapes();
     moveNode = node()->Find("Move");
     engine::Node* head = node()->Find("Move/Screw");
     engine::Node* stick = node()->Find("Move/Stick");

@@ -423,6 +423,23 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     }
 }
 
+void PhysicsWorld::PrepareShapes(Collider2D& c) {
+    // The body it would move with: the nearest Rigidbody2D on its node or an ancestor.
+    const Node* bodyNode = nullptr;
+    for (const Node* n = c.node(); n && !bodyNode; n = n->parent())
+        if (n->GetComponent<Rigidbody2D>()) bodyNode = n;
+    const Node* frame = bodyNode ? bodyNode : c.node();
+    Matrix2D toBody = DecomposePose(frame->localToWorld()).residual;
+    if (bodyNode && bodyNode != c.node()) toBody = toBody * ChainTo(c.node(), bodyNode);
+    std::string error;
+    c._shapes.circles.clear();
+    if (!c.BuildShapes(toBody, c._shapes, error)) return;
+    c.CommitShape();
+    c._shapesValid = true;
+    c._shapesToBody = toBody;
+    c._fixtures.reserve(c._shapes.circles.size() + c._shapes.polygons.size());
+}
+
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     rb._massDirty = false;
     b2Body* b = rb._body;
