@@ -87,17 +87,15 @@ void ScoreItem::Show(engine::Vector2 form, std::int32_t score, std::int32_t comb
     // callback fits std::function's small buffer; the caller's step waits in a member.
     _onComplete = std::move(onComplete);
     const engine::UseRef<ScoreItem> self(this);
-    engine::Tweens::DOMove(n, to, FLY_TIME, false)
-        ->SetEase(engine::Ease::InCubic)
-        ->OnComplete([self] {
-            ScoreItem* item = self.get();
-            if (!item) return;
-            std::function<void()> done = std::move(item->_onComplete);
-            item->_onComplete = nullptr;
-            if (done) done();
-            TopScore::OnScoreChange();  // one refresh per burst of arrivals
-            if ((item = self.get())) item->ReturnToPool();
-        });
+    engine::Tweens::DOMove(n, to, FLY_TIME, false)->SetEase(engine::Ease::InCubic)->OnComplete([self] {
+        ScoreItem* item = self.get();
+        if (!item) return;
+        std::function<void()> done = std::move(item->_onComplete);
+        item->_onComplete = nullptr;
+        if (done) done();
+        TopScore::OnScoreChange();  // one refresh per burst of arrivals
+        if ((item = self.get())) item->ReturnToPool();
+    });
     n->SetActive(true);
 }
 

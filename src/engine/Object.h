@@ -104,5 +104,7 @@ struct UseRef {
         : object(target), generation(target ? target->life()->generation : 0), tag(tagValue) {}
     T* get() const { return object && object->life()->generation == generation ? object : nullptr; }
 };
+static_assert(std::is_trivially_copyable_v<UseRef<Object>> && sizeof(UseRef<Object>) <= 16,
+              "a callback holding only a UseRef must fit std::function's small buffer");
 
 }  // namespace engine
