@@ -61,7 +61,7 @@ void TraceEnd() {
         order.emplace_back(c, &stack);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::fprintf(stderr, "%d traced allocations, %zu stacks\n", n, order.size());
-    for (std::size_t k = 0; k < order.size() && k < 40; ++k) {
+    for (std::size_t k = 0; k < order.size() && k < 120; ++k) {
         std::fprintf(stderr, "== %d\n", order[k].first);
         for (void* f : *order[k].second) {
             Dl_info info{};
