@@ -3,8 +3,9 @@
 //   BM_BoardFrame: one frame (update + physics + tweens, no drawing) while the board is played
 //     (a tap every 15 frames); counters give the share of each part of the frame.
 //   BM_SteadyPlay: 200 taps after the pools are warm; counters give scene nodes created and heap
-//     allocations over them. With TORQLY_ALLOC_TRACE set, the /600 run also prints the call stacks
-//     of those allocations (module offsets; addr2line -f -C -e MODULE OFFSET... names them).
+//     allocations over them (botAllocs: the part the bot's choice of screw makes). With
+//     TORQLY_ALLOC_TRACE set, the /600 run also prints the call stacks of those allocations
+//     (module offsets; addr2line -f -C -e MODULE OFFSET... names them).
 //   BM_IdleFrames: 600 frames of a settled board; nodes created and allocations.
 //   BM_ChooseScrew: the bot's choice of screw on a board in play, as it runs once per step (the
 //     scene is marked changed first, as a frame would, so nothing from the last call is reused).
@@ -98,7 +99,10 @@ struct Game {
             torqly::TQEnter::StartNextGame();
             return false;
         }
-        if (auto s = torqly::TQAutoPlay::ChooseScrew()) {
+        long long before = benchsupport::Allocations();
+        auto s = torqly::TQAutoPlay::ChooseScrew();
+        botAllocations += benchsupport::Allocations() - before;
+        if (s) {
             s->node->GetComponent<torqly::TQ_ScrewItem>()->OnClick();
             return true;
         }
@@ -135,6 +139,7 @@ struct Game {
     }
     engine::Engine engine;
     std::filesystem::path dataDir;
+    long long botAllocations = 0;  // made by the bot's choice of screw, not by the game
 };
 
 void BM_BoardFrame(benchmark::State& state) {
@@ -183,10 +188,12 @@ void BM_SteadyPlay(benchmark::State& state) {
     for (auto _ : state) {
         auto before = game.Nodes();
         long long allocs = benchsupport::Allocations();
+        long long bot = game.botAllocations;
         if (state.range(0) == 600) benchsupport::TraceBegin();
         game.Play(200);
         benchsupport::TraceEnd();
         state.counters["allocs/200taps"] = static_cast<double>(benchsupport::Allocations() - allocs);
+        state.counters["botAllocs/200taps"] = static_cast<double>(game.botAllocations - bot);
         state.counters["newNodes/200taps"] = static_cast<double>(game.NewNodes(before));
     }
 }

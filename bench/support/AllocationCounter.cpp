@@ -27,7 +27,8 @@ std::atomic<int> g_stackCount{0};
 std::atomic<bool> g_tracing{false};
 thread_local bool t_inTrace = false;
 
-void Record() {
+// Kept out of line: the stacks skip exactly this frame and operator new.
+[[gnu::noinline]] void Record() {
     if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
     t_inTrace = true;
     int i = g_stackCount.fetch_add(1, std::memory_order_relaxed);
@@ -60,7 +61,7 @@ void TraceEnd() {
         order.emplace_back(c, &stack);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::fprintf(stderr, "%d traced allocations, %zu stacks\n", n, order.size());
-    for (std::size_t k = 0; k < order.size() && k < 40; ++k) {
+    for (std::size_t k = 0; k < order.size() && k < 120; ++k) {
         std::fprintf(stderr, "== %d\n", order[k].first);
         for (void* f : *order[k].second) {
             Dl_info info{};

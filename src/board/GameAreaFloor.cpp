@@ -37,10 +37,7 @@ void GameAreaFloor::Init(std::int32_t floorIdx_, const TQ_Floor& floor, bool isG
 void GameAreaFloor::Clear() {
     floorId = 0;
     floorIdx = 0;
-    std::vector<TQ_GlassItem*> old;
-    old.swap(glasses);
-    for (TQ_GlassItem* pane : old)
-        if (pane) pane->ReturnToPool();
+    TQItemPools::ReturnAll(glasses);
 }
 
 void GameAreaFloor::DoUnGrey() {

@@ -65,7 +65,8 @@ void ScoreItem::Show(engine::Vector2 form, std::int32_t score, std::int32_t comb
     n->localScale = {1, 1};
 
     const float now = engine::Time::time();
-    std::vector<Placed> others;
+    static std::vector<Placed> others;  // scratch: a pop-up allocates nothing once it has grown
+    others.clear();
     if (top) {
         engine::Node* parent = top->node();
         for (int i = 0; i < parent->childCount(); ++i) {
@@ -82,14 +83,19 @@ void ScoreItem::Show(engine::Vector2 form, std::int32_t score, std::int32_t comb
     n->SetPosition(_start.at);
     engine::Vector2 to = _start.at;
     if (top && top->scoreText) to = top->scoreText->node()->position();
-    engine::Ref<ScoreItem> self = this;
-    engine::Tweens::DOMove(n, to, FLY_TIME, false)
-        ->SetEase(engine::Ease::InCubic)
-        ->OnComplete([self, onComplete = std::move(onComplete)] {
-            if (onComplete) onComplete();
-            TopScore::OnScoreChange();  // one refresh per burst of arrivals
-            if (ScoreItem* item = self.get()) item->ReturnToPool();
-        });
+    // The flight dies with the pop-up's node (and at its return), so a UseRef is enough and the
+    // callback fits std::function's small buffer; the caller's step waits in a member.
+    _onComplete = std::move(onComplete);
+    const engine::UseRef<ScoreItem> self(this);
+    engine::Tweens::DOMove(n, to, FLY_TIME, false)->SetEase(engine::Ease::InCubic)->OnComplete([self] {
+        ScoreItem* item = self.get();
+        if (!item) return;
+        std::function<void()> done = std::move(item->_onComplete);
+        item->_onComplete = nullptr;
+        if (done) done();
+        TopScore::OnScoreChange();  // one refresh per burst of arrivals
+        if ((item = self.get())) item->ReturnToPool();
+    });
     n->SetActive(true);
 }
 
@@ -100,6 +106,7 @@ void ScoreItem::PopAndShow(engine::Vector2 form, std::int32_t score, std::int32_
 
 void ScoreItem::OnRecycle() {
     engine::Tweens::KillAll(node(), false);
+    _onComplete = nullptr;
     _startTime = -1;
     NodeRecycleItem2D::OnRecycle();
 }

@@ -51,8 +51,9 @@ public:
     void OnRecycle() override;
 
 private:
-    Placed _start;          // where this pop-up started, for the next ones
-    float _startTime = -1;  // game time of the start; negative while parked
+    Placed _start;                      // where this pop-up started, for the next ones
+    float _startTime = -1;              // game time of the start; negative while parked
+    std::function<void()> _onComplete;  // the running flight's onComplete
 };
 
 }  // namespace torqly

@@ -60,7 +60,8 @@ bool ScrewCacheArea::TryFillScrew(TQ_ScrewItem* screw) {
         if (_screws[si] || !holes[si]) continue;
         screw->RemoveFromGlass();
         screw->node()->SetParent(holes[si].get(), true);
-        engine::Ref<ScrewCacheArea> self = this;
+        // The screw travels under a hole of this row, so its trip dies with the row.
+        const engine::UseRef<ScrewCacheArea> self(this);
         screw->DoMovePos({0, 0}, false, [self] {
             if (ScrewCacheArea* c = self.get()) c->OnArrive();
         });
@@ -131,6 +132,13 @@ void ScrewCacheArea::OnRescued() {
 
 std::vector<TQ_ScrewItem*> ScrewCacheArea::TryCacheToBox(std::int32_t colorIdx, std::int32_t leftHoleCount) {
     std::vector<TQ_ScrewItem*> list;
+    TryCacheToBox(colorIdx, leftHoleCount, list);
+    return list;
+}
+
+void ScrewCacheArea::TryCacheToBox(std::int32_t colorIdx, std::int32_t leftHoleCount,
+                                   std::vector<TQ_ScrewItem*>& list) {
+    list.clear();
     for (std::int32_t i = curCount - 1; i >= 0; --i) {
         if (static_cast<std::int32_t>(list.size()) >= leftHoleCount) break;
         TQ_ScrewItem*& s = _screws[static_cast<std::size_t>(i)];
@@ -139,7 +147,6 @@ std::vector<TQ_ScrewItem*> ScrewCacheArea::TryCacheToBox(std::int32_t colorIdx, 
             s = nullptr;
         }
     }
-    return list;
 }
 
 std::vector<std::int32_t> ScrewCacheArea::GetCurColors() const {

@@ -28,6 +28,8 @@ public:
     void Init();
     bool TryFillScrew(TQ_ScrewItem* screw);
     std::vector<TQ_ScrewItem*> TryCacheToBox(std::int32_t colorIdx, std::int32_t leftHoleCount);
+    // The same into `list` (emptied first), whose buffer the caller keeps.
+    void TryCacheToBox(std::int32_t colorIdx, std::int32_t leftHoleCount, std::vector<TQ_ScrewItem*>& list);
     std::vector<std::int32_t> GetCurColors() const;
     void ClearAfterAD();
     void UnLockNewHole();

@@ -20,6 +20,7 @@ namespace torqly {
 
 void ScrewToolBox::Bind() {
     img = node()->GetComponent<engine::Image>();
+    _screws.reserve(3);
     holes.clear();
     for (int i = 0; i < 3; ++i)
         holes.emplace_back(node()->Find("Hole" + std::to_string(i)));
@@ -62,12 +63,17 @@ void ScrewToolBox::AddScrew(TQ_ScrewItem* screw, bool formCache) {
     if (TQScore* score = TQBoard::score()) combo = score->OnScrewInBox();
     engine::Node* hole = holes[h].get();
     engine::Vector2 target = hole ? hole->anchoredPosition : engine::Vector2{0, 0};
-    engine::Ref<ScrewToolBox> self = this;
-    screw->DoMovePos(target, true, [self, h, combo, full] {
+    // The screw travels under this box, so its trip dies with the box: a UseRef (tagged with the
+    // hole) keeps the callback in std::function's small buffer; the rest waits in the hole's slot.
+    _arrivals[h] = {combo, full};
+    const engine::UseRef<ScrewToolBox> self(this, static_cast<std::uint32_t>(h));
+    screw->DoMovePos(target, true, [self] {
         // Only a box still in this use (its handle) and still in the row takes the arrival.
         ScrewToolBox* box = self.get();
         ToolBoxsArea* row = TQBoard::toolBoxsArea();
         if (!box || !row || !row->Contains(box)) return;
+        const std::size_t h = self.tag;
+        const auto [combo, full] = box->_arrivals[h];
         engine::Vector2 at = box->node()->position();
         if (engine::Node* hn = box->holes[h].get()) at = hn->position();
         ScoreItem::PopAndShow(at, 10, combo);
@@ -86,7 +92,7 @@ void ScrewToolBox::OnFull() {
     if (!row || !row->Contains(this)) return;
     TQBoard::Play("toolbox_crush");
     row->OnBoxFull(this);
-    engine::Ref<ScrewToolBox> self = this;
+    const engine::UseRef<ScrewToolBox> self(this);
     engine::Tweens::DOScale(node(), 0.0f, SHRINK_TIME)->OnComplete([self] {
         if (ScrewToolBox* box = self.get()) box->ReturnToPool();
     });
@@ -108,10 +114,7 @@ void ScrewToolBox::OnRecycle() {
     engine::Tweens::KillAll(node(), false);
     node()->localScale = {1, 1};
     isEntering = false;
-    std::vector<TQ_ScrewItem*> old;
-    old.swap(_screws);
-    for (TQ_ScrewItem* s : old)
-        s->ReturnToPool();
+    TQItemPools::ReturnAll(_screws);
     NodeRecycleItem2D::OnRecycle();
 }
 

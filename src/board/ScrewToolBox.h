@@ -2,6 +2,7 @@
 // A tool box of one colour with three holes; a pooled item (template "Templates/ScrewToolBox").
 // Parts found by Bind: the Image on the root (the box picture), "Hole0".."Hole2".
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -44,7 +45,13 @@ public:
     void OnRecycle() override;
 
 private:
+    // What a screw flying into a hole brings when it lands, by hole.
+    struct Arrival {
+        std::int32_t combo = 1;
+        bool full = false;
+    };
     std::vector<TQ_ScrewItem*> _screws;
+    std::array<Arrival, 3> _arrivals{};
 };
 
 }  // namespace torqly

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torqly {
 
@@ -16,6 +17,18 @@ class TQ_ScrewItem;
 
 class TQItemPools {
 public:
+    // Returns every item of `items` to its pool and empties the list, keeping its buffer for the
+    // next use. The items are taken out first, so a return that looks at the list finds it empty.
+    template <class T>
+    static void ReturnAll(std::vector<T*>& items) {
+        std::vector<T*> taken;
+        taken.swap(items);
+        for (T* item : taken)
+            if (item) item->ReturnToPool();
+        taken.clear();
+        if (items.empty()) items.swap(taken);
+    }
+
     static constexpr std::string_view TEMPLATES = "Templates";
     // The floor slots of the game screen's board.
     static constexpr int BOARD_FLOORS = 5;

@@ -47,6 +47,8 @@ void TQ_GlassItem::Bind() {
     borderImg = r ? r->GetComponent<engine::Image>() : nullptr;
     rgBody = b ? b->GetComponent<engine::Rigidbody2D>() : nullptr;
     collider = b ? b->GetComponent<engine::Collider2D>() : nullptr;
+    // Built now, as the pane is made for its pool, rather than when it first falls in play.
+    if (engine::Collider2D* c = collider.get()) c->PrepareShapes();
     holes.clear();
     if (!b) return;
     for (int i = 0; i < b->childCount(); ++i) {
@@ -57,6 +59,9 @@ void TQ_GlassItem::Bind() {
         if (lower.find("hole") == std::string::npos) continue;
         if (auto* img = child->GetComponent<engine::Image>()) holes.emplace_back(img);
     }
+    // Each use parents a screw per hole to the pane's node.
+    screws.reserve(holes.size());
+    node()->ReserveChildren(node()->childCount() + static_cast<int>(holes.size()));
 }
 
 engine::Color TQ_GlassItem::paneColor() const {
@@ -76,10 +81,7 @@ void TQ_GlassItem::Init(std::int32_t floorIdx_, int layer) {
 }
 
 void TQ_GlassItem::ReturnScrews() {
-    std::vector<TQ_ScrewItem*> old;
-    old.swap(screws);
-    for (TQ_ScrewItem* s : old)
-        if (s) s->ReturnToPool();
+    TQItemPools::ReturnAll(screws);
 }
 
 void TQ_GlassItem::InitScrews() {
@@ -132,7 +134,8 @@ void TQ_GlassItem::DoUnGrey() {
     if (engine::Rigidbody2D* rb = rgBody.get()) rb->SetSimulated(true);
     for (TQ_ScrewItem* s : screws)
         if (s) s->SetHeadAlpha(0);
-    engine::Ref<TQ_GlassItem> self = this;
+    // The tween dies with the pane's glass image, which sits under the pane: a UseRef is enough.
+    const engine::UseRef<TQ_GlassItem> self(this);
     engine::Tweens::Value<int>(0, 1, UNGREY_TIME,
                                [self](int v) {
                                    if (TQ_GlassItem* pane = self.get())

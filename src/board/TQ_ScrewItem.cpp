@@ -26,6 +26,7 @@ void TQ_ScrewItem::Bind() {
     rgBody = node()->GetComponent<engine::Rigidbody2D>();
     hJoint = node()->GetComponent<engine::HingeJoint2D>();
     collider = node()->GetComponent<engine::CircleCollider2D>();
+    if (engine::CircleCollider2D* c = collider.get()) c->PrepareShapes();
     moveNode = node()->Find("Move");
     engine::Node* head = node()->Find("Move/Screw");
     engine::Node* stick = node()->Find("Move/Stick");
@@ -90,19 +91,17 @@ constexpr std::string_view TOOLBOX_IN[] = {"toolbox_in0", "toolbox_in1", "toolbo
 void TQ_ScrewItem::DoMovePos(engine::Vector2 localPos, bool isToBox, std::function<void()> onComplete) {
     // The trip is the screw's own tween (its target is the screw, not its node): a new trip ends the
     // last one, and a return to the pool ends it through the screw's handles. The callbacks hold the
-    // screw only as a TripRef: within the frame a pooled screw's memory stays, and a killed trip
-    // never calls them later.
+    // screw only as a UseRef: the trip dies with the screw, and a killed trip never calls them later.
     engine::Tweens::KillAll(this, false);
     _onArrive = std::move(onComplete);
-    const TripRef self{this, life()->generation};
+    const engine::UseRef<TQ_ScrewItem> self(this);
     auto lift = [self](float v) {
         if (TQ_ScrewItem* s = self.get()) s->ApplyLift(v);
     };
     auto stage = [self](MoveState st) {
-        TripRef at = self;
-        at.stage = st;
+        const engine::UseRef<TQ_ScrewItem> at(self.object, static_cast<std::uint32_t>(st));
         return [at] {
-            if (TQ_ScrewItem* s = at.get()) s->_moveState = at.stage;
+            if (TQ_ScrewItem* s = at.get()) s->_moveState = static_cast<MoveState>(at.tag);
         };
     };
     engine::Sequence* seq = engine::Tweens::NewSequence();

@@ -67,14 +67,6 @@ public:
     void OnRecycle() override;
 
 private:
-    // The screw as one trip saw it: null once the screw has started another use. Small and
-    // trivially copyable, so the trip's callbacks fit in their std::function without a heap block.
-    struct TripRef {
-        TQ_ScrewItem* screw;
-        std::uint32_t generation;
-        MoveState stage = MoveState::None;
-        TQ_ScrewItem* get() const { return screw->life()->generation == generation ? screw : nullptr; }
-    };
     void ApplyLift(float v);
     MoveState _moveState = MoveState::None;
     engine::TweenHandle _shake;

@@ -105,14 +105,14 @@ void ToolBoxsArea::MoveBox(ScrewToolBox* b, std::size_t slot, engine::Vector2 fr
     engine::Tweens::KillAll(bn, false);
     bn->anchoredPosition = from;
     b->isEntering = pull;
-    engine::Ref<ScrewToolBox> self = b;
-    engine::Ref<ToolBoxsArea> row = this;
-    engine::Tweens::DOAnchorPos(bn, target->anchoredPosition, MOVE_TIME)->OnComplete([self, row, pull] {
+    // The move dies with the box's node, which sits under this row: UseRefs are enough.
+    const engine::UseRef<ScrewToolBox> self(b, pull ? 1u : 0u);
+    engine::Tweens::DOAnchorPos(bn, target->anchoredPosition, MOVE_TIME)->OnComplete([self] {
         ScrewToolBox* box = self.get();
         if (!box) return;
         box->isEntering = false;
-        if (pull)
-            if (ToolBoxsArea* r = row.get()) r->CheckCacheToBox(box);
+        if (self.tag != 0)
+            if (ToolBoxsArea* r = TQBoard::toolBoxsArea()) r->CheckCacheToBox(box);
     });
 }
 
@@ -138,8 +138,13 @@ void ToolBoxsArea::CheckCacheToBox(ScrewToolBox* b) {
     if (!b || !Contains(b)) return;
     ScrewCacheArea* cache = TQBoard::screwCacheArea();
     if (!cache) return;
-    for (TQ_ScrewItem* s : cache->TryCacheToBox(b->colorIdx, b->leftHoleCount()))
+    // Taken out of the member while the screws are added, so a nested pull gets a list of its own.
+    std::vector<TQ_ScrewItem*> pulled = std::move(_pulled);
+    cache->TryCacheToBox(b->colorIdx, b->leftHoleCount(), pulled);
+    for (TQ_ScrewItem* s : pulled)
         b->AddScrew(s, true);
+    pulled.clear();
+    _pulled = std::move(pulled);
 }
 
 bool ToolBoxsArea::TryFillScrew(TQ_ScrewItem* item) {
@@ -201,7 +206,7 @@ bool ToolBoxsArea::DoPropBox() {
     TQPropScrewCache* cache = TQBoard::screwCache();
     std::int32_t nextColorIdx = ctrl->seq->DoPropBox(
         target->colorIdx, colors, [cache](std::int32_t c) { return cache && cache->IsCountB3(c); });
-    engine::Ref<ScrewToolBox> self = target;
+    const engine::UseRef<ScrewToolBox> self(target);
     std::vector<std::int32_t> screwColors = target->GetScrewColors();
     engine::Vector2 at = target->node()->position();
     _boxs[static_cast<std::size_t>(target->idx)] = nullptr;

@@ -50,6 +50,7 @@ private:
     void MoveBox(ScrewToolBox* box, std::size_t slot, engine::Vector2 from);
     engine::Node* boxesNode() const;
     std::array<ScrewToolBox*, 4> _boxs{};
+    std::vector<TQ_ScrewItem*> _pulled;  // CheckCacheToBox's list, kept for its buffer
     std::vector<std::int32_t> _entered;
 };
 

@@ -51,6 +51,9 @@ public:
     // Moves a detached tree (from CreateDetached) under parent or to the scene's roots.
     Node* Attach(std::unique_ptr<Node> detached, Node* parent, bool worldPositionStays = false);
     int childCount() const { return static_cast<int>(_children.size()); }
+    // Room for `count` children, so a pooled item that takes children in each use (a pane its
+    // screws) allocates nothing then.
+    void ReserveChildren(int count) { _children.reserve(static_cast<std::size_t>(count)); }
     Node* GetChild(int index) const { return _children.at(static_cast<std::size_t>(index)).get(); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -88,4 +88,23 @@ private:
     std::uint32_t _generation = 0;
 };
 
+// The object as one use of it saw it: null once the object has started another use. Unlike a Ref
+// it does not watch destruction, so it is only for steps that cannot outlive the object's memory: a
+// tween whose target is the object, its node or a node under it (those die with the node), a member.
+// Small and trivially copyable, so a callback holding it fits std::function's small buffer without
+// a heap block; `tag` is a small value of the callback's own (a stage, a slot) that fits beside it.
+template <class T>
+struct UseRef {
+    T* object = nullptr;
+    std::uint32_t generation = 0;
+    std::uint32_t tag = 0;
+
+    UseRef() = default;
+    explicit UseRef(T* target, std::uint32_t tagValue = 0)
+        : object(target), generation(target ? target->life()->generation : 0), tag(tagValue) {}
+    T* get() const { return object && object->life()->generation == generation ? object : nullptr; }
+};
+static_assert(std::is_trivially_copyable_v<UseRef<Object>> && sizeof(UseRef<Object>) <= 16,
+              "a callback holding only a UseRef must fit std::function's small buffer");
+
 }  // namespace engine

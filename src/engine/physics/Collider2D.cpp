@@ -46,6 +46,11 @@ bool Collider2D::isSimulated() const {
     return !_fixtures.empty() && _fixtureBody && _fixtureBody->IsEnabled();
 }
 
+void Collider2D::PrepareShapes() {
+    if (_shapesValid || _world) return;
+    PhysicsWorld::PrepareShapes(*this);
+}
+
 void Collider2D::Properties(PropertyArchive& a) {
     Component::Properties(a);
     a.OptionalProperty("isTrigger", isTrigger, false);

@@ -50,6 +50,11 @@ public:
     bool OverlapPoint(Vector2 worldPoint) const;
     // True while the collider has simulated shapes (active, enabled, valid shape, body simulated).
     bool isSimulated() const;
+    // Builds the shapes ahead of the first simulation, in the frame the node stands in now (a pooled
+    // item as it is parked): joining the world later then builds nothing in that frame and reuses
+    // the buffers in another one. Nothing once shapes exist; a shape in error is left to the world,
+    // which reports it when the collider joins.
+    void PrepareShapes();
 
     void OnEnable() override;
     void OnDisable() override;

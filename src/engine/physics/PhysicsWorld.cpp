@@ -470,6 +470,23 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     }
 }
 
+void PhysicsWorld::PrepareShapes(Collider2D& c) {
+    // The body it would move with: the nearest Rigidbody2D on its node or an ancestor.
+    const Node* bodyNode = nullptr;
+    for (const Node* n = c.node(); n && !bodyNode; n = n->parent())
+        if (n->GetComponent<Rigidbody2D>()) bodyNode = n;
+    const Node* frame = bodyNode ? bodyNode : c.node();
+    Matrix2D toBody = DecomposePose(frame->localToWorld()).residual;
+    if (bodyNode && bodyNode != c.node()) toBody = toBody * ChainTo(c.node(), bodyNode);
+    std::string error;
+    c._shapes.circles.clear();
+    if (!c.BuildShapes(toBody, c._shapes, error)) return;
+    c.CommitShape();
+    c._shapesValid = true;
+    c._shapesToBody = toBody;
+    c._fixtures.reserve(c._shapes.circles.size() + c._shapes.polygons.size());
+}
+
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     rb._massDirty = false;
     b2Body* b = rb._body;
@@ -645,11 +662,16 @@ void Deliver(Collider2D& collider, const Ref<Collider2D>& other) {
     Node* nodes[2] = {collider.node(), nullptr};
     if (Rigidbody2D* rb = collider.attachedRigidbody(); rb && rb->node() != collider.node())
         nodes[1] = rb->node();
+    // The handlers' list keeps its buffer from one trigger to the next; a handler that makes the
+    // world deliver again meanwhile starts from an empty one.
+    static std::vector<Ref<Component>> scratch;
+    std::vector<Ref<Component>> handlers = std::move(scratch);
     for (Node* n : nodes) {
         if (!n) continue;
-        std::vector<Ref<Component>> handlers;
-        for (ITriggerHandler2D* h : n->GetComponents<ITriggerHandler2D>())
+        handlers.clear();
+        n->ForEachComponent<ITriggerHandler2D>([&](ITriggerHandler2D* h) {
             if (auto* comp = dynamic_cast<Component*>(h)) handlers.emplace_back(comp);
+        });
         for (auto& ref : handlers) {
             Component* comp = ref.get();
             Collider2D* o = other.get();
@@ -658,6 +680,8 @@ void Deliver(Collider2D& collider, const Ref<Collider2D>& other) {
             dynamic_cast<ITriggerHandler2D*>(comp)->OnTriggerEnter2D(o);
         }
     }
+    handlers.clear();
+    scratch = std::move(handlers);
 }
 }  // namespace
 

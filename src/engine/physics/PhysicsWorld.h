@@ -39,6 +39,9 @@ public:
     void Unregister(HingeJoint2D& joint);
 
     void Sync();
+    // The shapes of a collider outside the world, as SyncCollider would build them in the frame it
+    // stands in now (its shape fields committed): see Collider2D::PrepareShapes.
+    static void PrepareShapes(Collider2D& c);
     // Sync unless nothing in the scene can have changed since the last one (Scene::changeStamp):
     // the queries of one call (a tap's blocking test, one per pane) share a single sync.
     void SyncForQuery();

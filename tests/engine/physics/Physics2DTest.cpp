@@ -326,6 +326,58 @@ TEST_F(Physics2DTest, MirroredNodeColliderLiesWhereTheNodeIsDrawn) {
     }
 }
 
+// Shapes built ahead for a parked item give exactly the simulation of shapes built on joining,
+// whatever changed between (the frame, the outline), and a failed early build is reported on joining.
+TEST_F(Physics2DTest, ShapesPreparedAheadSimulateAsShapesBuiltOnJoining) {
+    const std::vector<Vector2> notch = {{-100, -50}, {100, -50}, {100, 50}, {50, 50},
+                                        {50, 0},     {-50, 0},   {-50, 50}, {-100, 50}};
+    const std::vector<Vector2> wedge = {{-100, -50}, {100, -50}, {-100, 50}};
+    struct Case {
+        const char* name;
+        Vector2 scaleAfter;                 // the node's scale once it is in place
+        const std::vector<Vector2>* after;  // the outline once it is in place
+    };
+    for (Case c : {Case{"same frame", {1, 1}, &notch}, Case{"mirrored in place", {-1, 1}, &notch},
+                   Case{"outline changed", {1, 1}, &wedge}}) {
+        SCOPED_TRACE(c.name);
+        auto fall = [&](bool prepare) {
+            Node* pane = Node::Create("Pane");
+            pane->SetActive(false);  // parked: outside the world
+            pane->localRotation = 10;
+            pane->AddComponent<Rigidbody2D>()->SetAngularVelocity(40);
+            auto* poly = pane->AddComponent<PolygonCollider2D>();
+            poly->points = notch;
+            if (prepare) poly->PrepareShapes();
+            pane->localScale = c.scaleAfter;
+            poly->points = *c.after;
+            pane->SetActive(true);
+            Advance(0.5);
+            std::vector<float> pose = {pane->position().x, pane->position().y, pane->rotation()};
+            // (60, 25) lies in the notch's right arm, outside the wedge; (-40, 10) in the notch's gap.
+            pose.push_back(poly->OverlapPoint(pane->TransformPoint({60, 25})) ? 1.0f : 0.0f);
+            pose.push_back(poly->OverlapPoint(pane->TransformPoint({-40, 10})) ? 1.0f : 0.0f);
+            Node::DestroyImmediate(pane);
+            return pose;
+        };
+        const std::vector<float> built = fall(false);
+        EXPECT_EQ(fall(true), built);
+        EXPECT_EQ(built[3], c.after == &notch ? 1.0f : 0.0f);
+        EXPECT_EQ(built[4], c.after == &notch ? 0.0f : 1.0f);
+    }
+
+    Node* bad = Node::Create("Bad");
+    bad->SetActive(false);
+    bad->AddComponent<Rigidbody2D>();
+    auto* poly = bad->AddComponent<PolygonCollider2D>();
+    poly->points = {{0, 0}, {50, 50}, {100, 100}};
+    poly->PrepareShapes();
+    EXPECT_EQ(log.CountContaining("degenerate outline"), 0) << "reported when it joins, not before";
+    bad->SetActive(true);
+    Advance(0.1);
+    EXPECT_EQ(log.CountContaining("[Physics2D] PolygonCollider2D on 'Bad': degenerate outline"), 1);
+    EXPECT_FALSE(poly->isSimulated());
+}
+
 TEST_F(Physics2DTest, DegeneratePolygonIsAnErrorNamingTheNode) {
     Node* root = Node::Create("Glass");
     Node* body = Node::Create("Body", root);

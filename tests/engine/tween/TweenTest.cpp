@@ -223,6 +223,7 @@ TEST_F(TweenTest, ATweenDiesWhenItsTargetEndsItsUseAndTheTargetLivesOn) {
     auto* g = n->AddComponent<tweentest::Swatch>();
     engine::Ref<tweentest::Swatch> before = g;
     engine::Ref<engine::Component> asBase = before;
+    const engine::UseRef<tweentest::Swatch> useBefore(g, 7);
     int steps = 0, completes = 0;
     TweenHandle t = Tweens::Value(0.0f, 1.0f, 1, [&](float) { ++steps; })
                         ->SetTarget(g)
@@ -230,12 +231,16 @@ TEST_F(TweenTest, ATweenDiesWhenItsTargetEndsItsUseAndTheTargetLivesOn) {
                         ->handle();
     Frame();
     int seen = steps;
+    EXPECT_EQ(useBefore.get(), g);
     g->InvalidateRefs();  // as a pool does when the item comes back
     EXPECT_FALSE(before);
     EXPECT_FALSE(asBase);
     EXPECT_FALSE(engine::Ref<engine::Component>(before)) << "a copy of a stale handle is stale";
+    EXPECT_EQ(useBefore.get(), nullptr) << "a UseRef ends with the use too";
+    EXPECT_EQ(useBefore.tag, 7u);
     engine::Ref<tweentest::Swatch> after = g;
     EXPECT_EQ(after.get(), g);
+    EXPECT_EQ(engine::UseRef<tweentest::Swatch>(g).get(), g);
     Frame();
     EXPECT_FALSE(t);
     EXPECT_EQ(steps, seen);
