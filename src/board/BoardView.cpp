@@ -75,20 +75,29 @@ std::int32_t BoardView::boxesInRow() {
     return n;
 }
 
-std::vector<std::int32_t> BoardView::openBoxColors() {
-    std::vector<std::int32_t> colors;
+void BoardView::openBoxColors(std::vector<std::int32_t>& out) {
+    out.clear();
     const ToolBoxsArea* row = TQBoard::toolBoxsArea();
-    if (!row) return colors;
+    if (!row) return;
     for (std::int32_t i = 0; i < row->curCount; ++i)
         if (const ScrewToolBox* b = row->box(static_cast<std::size_t>(i)); b && b->leftHoleCount() > 0)
-            colors.push_back(b->colorIdx);
-    return colors;
+            out.push_back(b->colorIdx);
 }
 
-std::vector<BoardView::Screw> BoardView::screws() {
-    std::vector<Screw> out;
+bool BoardView::boxTakes(std::int32_t colorIdx) {
+    const ToolBoxsArea* row = TQBoard::toolBoxsArea();
+    if (!row) return false;
+    for (std::int32_t i = 0; i < row->curCount; ++i)
+        if (const ScrewToolBox* b = row->box(static_cast<std::size_t>(i));
+            b && b->leftHoleCount() > 0 && b->colorIdx == colorIdx)
+            return true;
+    return false;
+}
+
+void BoardView::screws(std::vector<Screw>& out) {
+    out.clear();
     const GameArea* area = TQBoard::gameArea();
-    if (!area) return out;
+    if (!area) return;
     for (const GameAreaFloor* f : area->floors) {
         for (const TQ_GlassItem* pane : f->glasses) {
             for (const TQ_ScrewItem* s : pane->screws) {
@@ -99,7 +108,6 @@ std::vector<BoardView::Screw> BoardView::screws() {
             }
         }
     }
-    return out;
 }
 
 const engine::Node* BoardView::headOf(const TQ_ScrewItem* screw) {

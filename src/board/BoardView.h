@@ -44,10 +44,14 @@ public:
     static std::vector<std::int32_t> floorsOnBoard();
     // Boxes in the row now (done boxes have left it).
     static std::int32_t boxesInRow();
-    // The colour of each box in the row that still has a free hole.
-    static std::vector<std::int32_t> openBoxColors();
-    // Every pinning screw whose head is shown, floor by floor, pane by pane, in hole order.
-    static std::vector<Screw> screws();
+    // The colour of each box in the row that still has a free hole, into `out` (cleared first: a caller
+    // that keeps its buffer allocates nothing once it has grown).
+    static void openBoxColors(std::vector<std::int32_t>& out);
+    // A box in the row with a free hole takes this colour.
+    static bool boxTakes(std::int32_t colorIdx);
+    // Every pinning screw whose head is shown, floor by floor, pane by pane, in hole order, into `out`
+    // (cleared first).
+    static void screws(std::vector<Screw>& out);
     // The head of a screw that still pins a pane (the tutorial's screw), else nullptr.
     static const engine::Node* headOf(const TQ_ScrewItem* screw);
     // The board's rescue offers would find a rewarded ad ready.

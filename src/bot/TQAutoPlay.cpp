@@ -48,6 +48,17 @@ struct TQAutoPlay::GameRecord {
     std::size_t replayed = 0;  // taps of the replayed game played so far
 };
 
+struct TQAutoPlay::Buffers {
+    std::vector<BoardView::Screw> screws;
+    std::vector<std::int32_t> open;
+    std::vector<engine::RaycastResult> hits;
+};
+
+TQAutoPlay::Buffers& TQAutoPlay::Scratch() {
+    static Buffers buffers;  // main thread only; kept, so a choice allocates nothing once grown
+    return buffers;
+}
+
 std::optional<TQAutoPlay::Bot> TQAutoPlay::BotByName(std::string_view name) {
     if (name == "quick") return Bot::Quick;
     if (name == "patient") return Bot::Patient;
@@ -170,10 +181,12 @@ void TQAutoPlay::StepReplay() {
         engine::Vector2 canvas{static_cast<float>(tap.x), static_cast<float>(tap.y)};
         engine::Vector2 screen = engine::Camera::main().WorldToScreenPoint(canvas);
         // The bot counts its taps on screws: a tap whose top-most target is a screw's.
-        std::vector<engine::RaycastResult> hits;
+        std::vector<engine::RaycastResult>& hits = Scratch().hits;
         engine::EventSystem::RaycastAll(screen, hits);
         if (!hits.empty() && hits[0].node) {
-            for (const BoardView::Screw& s : BoardView::screws())
+            std::vector<BoardView::Screw>& screws = Scratch().screws;
+            BoardView::screws(screws);
+            for (const BoardView::Screw& s : screws)
                 if (hits[0].node->IsChildOf(s.node)) {
                     ++_taps;
                     ++_game->taps;
@@ -297,14 +310,17 @@ const std::string& TQAutoPlay::StartButton(const LoadingDialog& loading) const {
 }
 
 std::optional<BoardView::Screw> TQAutoPlay::ChooseScrew() {
-    std::vector<std::int32_t> open = BoardView::openBoxColors();
+    Buffers& scratch = Scratch();
+    BoardView::openBoxColors(scratch.open);
+    const std::vector<std::int32_t>& open = scratch.open;
     auto boxTakes = [&open](const BoardView::Screw& s) {
         return std::find(open.begin(), open.end(), s.colorIdx) != open.end();
     };
     std::optional<BoardView::Screw> best;
     bool bestTaken = false;
-    std::vector<engine::RaycastResult> hits;
-    for (const BoardView::Screw& s : BoardView::screws()) {
+    std::vector<engine::RaycastResult>& hits = scratch.hits;
+    BoardView::screws(scratch.screws);
+    for (const BoardView::Screw& s : scratch.screws) {
         if (!s.canMove) continue;
         // Only a screw the pointer would really press: its head is the top-most target there.
         engine::Vector2 screen = engine::Input::ScreenPointOf(*s.head);
@@ -395,8 +411,7 @@ void TQAutoPlay::Step() {
     } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {
         // Another screen is opening, closing or shows an ad: wait for it.
     } else if (std::optional<BoardView::Screw> s = ChooseScrew()) {
-        std::vector<std::int32_t> open = BoardView::openBoxColors();
-        bool fits = std::find(open.begin(), open.end(), s->colorIdx) != open.end();
+        bool fits = BoardView::boxTakes(s->colorIdx);
         if (_options.bot == Bot::Patient && !fits && BoardView::hasLoosePane()) {
             // A falling pane may uncover a screw that fits: look again next frame, for a while.
             if (_waitSince < 0) _waitSince = now;

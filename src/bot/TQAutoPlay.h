@@ -77,6 +77,9 @@ public:
 
 private:
     struct GameRecord;
+    // What a choice and a replayed tap look at, kept between calls.
+    struct Buffers;
+    static Buffers& Scratch();
     void BeginGame();
     void EndGame(const char* result);
     bool TapButton(const char* dialog, const char* childPath);

@@ -46,10 +46,13 @@ protected:
     }
     // A free screw a box takes, else any free screw, tapped through the pointer path.
     void TapAScrew() {
-        std::vector<std::int32_t> open = BoardView::openBoxColors();
+        std::vector<std::int32_t> open;
+        BoardView::openBoxColors(open);
         std::optional<BoardView::Screw> pick;
         std::vector<engine::RaycastResult> hits;
-        for (const BoardView::Screw& s : BoardView::screws()) {
+        std::vector<BoardView::Screw> screws;
+        BoardView::screws(screws);
+        for (const BoardView::Screw& s : screws) {
             if (!s.canMove) continue;
             // Only a screw the pointer would press: its head is the top-most target there.
             engine::EventSystem::RaycastAll(engine::Input::ScreenPointOf(*s.head), hits);
