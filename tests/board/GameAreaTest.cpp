@@ -74,7 +74,7 @@ TEST_F(GameAreaTest, LiveFloorsNeverShareAPhysicsLayer) {
 
 TEST_F(GameAreaTest, LevelGameUngreysTheLastFloorsWhenNoneIsLeftToDeal) {
     // Ten floors: the last two dealt are grey when the deal runs out (three floors never are).
-    StartLevel(445);
+    StartLevel(434);
     for (int guard = 0; guard < 40 && !ctrl().seq->isFloorFinish(); ++guard) {
         GameAreaFloor* top = nullptr;
         for (GameAreaFloor* f : area().floors)
