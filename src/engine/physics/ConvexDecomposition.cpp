@@ -71,13 +71,32 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
     static thread_local std::vector<Vector2> pts, candidate;
     static thread_local std::vector<int> ring, joined;
     static thread_local std::vector<std::vector<int>> polys;
+    // Pieces a shape no longer needs wait here with their buffers for the next shape that needs
+    // more, so a shape coming out with fewer pieces than before frees nothing.
+    static thread_local std::vector<std::vector<Vector2>> spare;
     std::size_t used = 0;
     auto emit = [&](const std::vector<Vector2>& piece) {
-        if (used == pieces.size()) pieces.emplace_back();
-        pieces[used++].assign(piece.begin(), piece.end());
+        if (used == pieces.size()) {
+            if (spare.empty()) {
+                pieces.emplace_back();
+            } else {
+                pieces.push_back(std::move(spare.back()));
+                spare.pop_back();
+            }
+        }
+        // Every piece has room for the most vertices a piece may have: a reused buffer never grows.
+        std::vector<Vector2>& out = pieces[used++];
+        out.reserve(static_cast<std::size_t>(MAX_VERTICES));
+        out.assign(piece.begin(), piece.end());
+    };
+    auto keep = [&](std::size_t n) {
+        while (pieces.size() > n) {
+            spare.push_back(std::move(pieces.back()));
+            pieces.pop_back();
+        }
     };
     auto fail = [&](const char* why) {
-        pieces.clear();
+        keep(0);
         error = why;
         return false;
     };
@@ -107,7 +126,7 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
     if (area < 0) std::reverse(pts.begin(), pts.end());
     if (IsConvex(pts) && static_cast<int>(pts.size()) <= MAX_VERTICES) {
         emit(pts);
-        pieces.resize(used);
+        keep(used);
         return true;
     }
 
@@ -185,7 +204,7 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
         const auto& piece = toPoints(polys[i], candidate);
         if (SignedArea(piece) >= MIN_AREA) emit(piece);
     }
-    pieces.resize(used);
+    keep(used);
     if (pieces.empty()) return fail("degenerate outline: zero area");
     return true;
 }

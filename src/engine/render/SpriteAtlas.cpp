@@ -11,7 +11,12 @@
 namespace engine {
 namespace {
 
-using Cache = std::unordered_map<std::string, std::shared_ptr<const SpriteAtlas>>;
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+// Looked up by string_view, so finding a loaded atlas builds no key.
+using Cache = std::unordered_map<std::string, std::shared_ptr<const SpriteAtlas>, PathHash, std::equal_to<>>;
 
 Cache& Atlases() {
     static Cache cache;
@@ -66,7 +71,7 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     [[maybe_unused]] static const Registration unloadHandler = Resources::AddUnloadHandler(
         [] { SpriteAtlas::UnloadAll(); }, [](std::string_view p) { SpriteAtlas::Unload(p); });
     Cache& cache = Atlases();
-    if (auto it = cache.find(std::string(path)); it != cache.end()) return it->second;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::string name(path);
     auto tableFile = Resources::Find(name + ".json");
     auto text = tableFile ? Resources::TryLoadText(name + ".json") : std::nullopt;
@@ -105,7 +110,11 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
 }
 
 bool SpriteAtlas::Unload(std::string_view path) {
-    return Atlases().erase(std::string(path)) > 0;
+    Cache& cache = Atlases();
+    auto it = cache.find(path);
+    if (it == cache.end()) return false;
+    cache.erase(it);
+    return true;
 }
 
 void SpriteAtlas::UnloadAll() {
@@ -113,12 +122,15 @@ void SpriteAtlas::UnloadAll() {
 }
 
 bool SpriteAtlas::IsLoaded(std::string_view path) {
-    return Atlases().contains(std::string(path));
+    return Atlases().contains(path);
 }
 
 std::shared_ptr<const Sprite> SpriteAtlas::FindSprite(std::string_view atlasName,
                                                       std::string_view spriteName) {
-    std::string path = std::string(FOLDER) + std::string(atlasName);
+    // The path is put together in a buffer kept between calls: a lookup of a loaded atlas
+    // allocates nothing. Load copies it before anything could call back in here.
+    static thread_local std::string path;
+    path.assign(FOLDER).append(atlasName);
     auto atlas = Load(path);
     if (!atlas) return nullptr;
     auto sprite = atlas->GetSprite(spriteName);
