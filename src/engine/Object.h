@@ -5,8 +5,10 @@
 // components). Everyone else keeps a Ref<T>, which tests false once the target is destroyed, or
 // once the object has started a new use (a pooled item returned to its pool): see InvalidateRefs.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -27,6 +29,17 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Nodes and components come from the BlockPool: building and destroying the same tree again
+    // (a dialog at each game end) reuses the memory the last one freed.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
+    }
 
     // Unique for the process, never reused; positive for live objects.
     std::int64_t GetInstanceID() const { return _instanceId; }
