@@ -11,10 +11,18 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <vector>
+
+#include "engine/BlockPool.h"
 
 namespace engine {
 
 class Object;
+
+// What an owner keeps its objects in (a node's children and components, the scene's roots): the
+// list's storage comes from the BlockPool as the objects' own memory does.
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>, BlockPoolAllocator<std::unique_ptr<T>>>;
 
 // The part of an object that outlives it: Refs watch it to learn when the object is gone, or when
 // the use they were taken in has ended (the generation moved on).
