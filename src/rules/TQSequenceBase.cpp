@@ -35,8 +35,9 @@ void TQSequenceBase::GetBoxSeq(int addCount) {
     std::size_t stage = (_boxColorSeq.size() + static_cast<std::size_t>(addCount)) / 10;
     stage = std::min<std::size_t>(stage, TQConst::boxColorCount.size() - 1);
     std::int32_t maxColors = TQConst::boxColorCount[stage];
-    std::vector<std::int32_t> batch;
-    batch.reserve(static_cast<std::size_t>(addCount));
+    // Scratch kept between calls: only the queues themselves grow.
+    static thread_local std::vector<std::int32_t> batch;
+    batch.clear();
     std::optional<std::int32_t> previous;
     if (!_boxColorSeq.empty()) previous = _boxColorSeq.back();
     for (int i = 0; i < addCount; ++i) {
@@ -52,8 +53,8 @@ void TQSequenceBase::GetBoxSeq(int addCount) {
 
 void TQSequenceBase::GetScrewColorSeq(const std::vector<std::int32_t>& boxColors) {
     CheckUsable();
-    std::vector<std::int32_t> screws;
-    screws.reserve(boxColors.size() * 3);
+    static thread_local std::vector<std::int32_t> screws;
+    screws.clear();
     for (int k = 0; k < 3; ++k)
         screws.insert(screws.end(), boxColors.begin(), boxColors.end());
     ListExtension::Shuffle(screws, &*_randomBox);

@@ -52,6 +52,8 @@ TQ_FloorPtr TQSequenceEndless::NextFloor() {
 
 void TQSequenceEndless::InitStartFloor(bool isGuideFinish) {
     const auto& floors = TQConfig::floors();
+    // Room for the start, the tutorial floor and the first batch dealt after them.
+    _floorsSeq.reserve(std::size(START_TYPES) + 1 + 10);
     auto inQueue = [&](const TQ_FloorPtr& f) {
         return std::find(_floorsSeq.begin(), _floorsSeq.end(), f) != _floorsSeq.end();
     };
