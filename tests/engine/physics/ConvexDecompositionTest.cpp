@@ -70,4 +70,36 @@ TEST(ConvexDecompositionTest, RejectsDegenerateAndCrossingOutlines) {
     }
 }
 
+TEST(ConvexDecompositionTest, ReusedPiecesMatchAFreshDecomposition) {
+    // One vector of pieces taken through shapes with more, fewer and no pieces: each result is
+    // exactly what a fresh vector gets, with nothing left over from the shape before.
+    std::vector<Vector2> star;
+    for (int i = 0; i < 10; ++i) {
+        float r = i % 2 ? 40.0f : 100.0f, a = static_cast<float>(i) * 3.14159265f / 5;
+        star.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    const std::vector<Vector2> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const std::vector<Vector2> u = {{0, 0},    {150, 0}, {150, 100}, {100, 100},
+                                    {100, 40}, {50, 40}, {50, 100},  {0, 100}};
+    const std::vector<Vector2> bowTie = {{0, 0}, {100, 100}, {100, 0}, {0, 100}};
+    const std::vector<Vector2>* order[] = {&star, &square, &u, &bowTie, &star, &u, &square, &star};
+    std::vector<std::vector<Vector2>> reused;
+    for (const auto* outline : order) {
+        std::vector<std::vector<Vector2>> fresh;
+        std::string freshError, reusedError;
+        bool freshOk = ConvexDecomposition::Decompose(*outline, fresh, freshError);
+        bool reusedOk = ConvexDecomposition::Decompose(*outline, reused, reusedError);
+        ASSERT_EQ(freshOk, reusedOk);
+        EXPECT_EQ(freshError, reusedError);
+        ASSERT_EQ(fresh.size(), reused.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            ASSERT_EQ(fresh[i].size(), reused[i].size()) << "piece " << i;
+            for (std::size_t k = 0; k < fresh[i].size(); ++k) {
+                EXPECT_EQ(fresh[i][k].x, reused[i][k].x);
+                EXPECT_EQ(fresh[i][k].y, reused[i][k].y);
+            }
+        }
+    }
+}
+
 }  // namespace
