@@ -266,7 +266,7 @@ int Node::GetSiblingIndex() const {
 }
 
 void Node::SetSiblingIndex(int index) {
-    std::vector<std::unique_ptr<Node>>* list = nullptr;
+    OwnedList<Node>* list = nullptr;
     if (_parent) {
         list = &_parent->_children;
     } else if (_isRoot && _scene) {

@@ -124,7 +124,7 @@ public:
             if (auto* t = n->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const OwnedList<Component>& components() const { return _components; }
 
     // --- rectangle transform (local values are relative to the parent's rectangle) ---
     Vector2 anchorMin{0.5f, 0.5f};
@@ -198,8 +198,8 @@ private:
     int _layer = 0;
     Node* _parent = nullptr;
     Scene* _scene = nullptr;
-    std::vector<std::unique_ptr<Node>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    OwnedList<Node> _children;
+    OwnedList<Component> _components;
     mutable TransformCache _transform;
 };
 

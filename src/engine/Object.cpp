@@ -2,15 +2,27 @@
 
 #include <atomic>
 
+#include "engine/BlockPool.h"
+
 namespace engine {
 namespace {
 std::atomic<std::int64_t> g_nextInstanceId{1};
 }
 
-Object::Object() : _instanceId(g_nextInstanceId++), _life(std::make_shared<ObjectLife>(ObjectLife{this})) {}
+Object::Object()
+    : _instanceId(g_nextInstanceId++),
+      _life(std::allocate_shared<ObjectLife>(BlockPoolAllocator<ObjectLife>(), ObjectLife{this})) {}
 
 Object::~Object() {
     _life->object = nullptr;
+}
+
+void* Object::operator new(std::size_t size) {
+    return BlockPool::Allocate(size);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    BlockPool::Deallocate(p, size);
 }
 
 }  // namespace engine

@@ -5,14 +5,24 @@
 // components). Everyone else keeps a Ref<T>, which tests false once the target is destroyed, or
 // once the object has started a new use (a pooled item returned to its pool): see InvalidateRefs.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <vector>
+
+#include "engine/BlockPool.h"
 
 namespace engine {
 
 class Object;
+
+// What an owner keeps its objects in (a node's children and components, the scene's roots): the
+// list's storage comes from the BlockPool as the objects' own memory does.
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>, BlockPoolAllocator<std::unique_ptr<T>>>;
 
 // The part of an object that outlives it: Refs watch it to learn when the object is gone, or when
 // the use they were taken in has ended (the generation moved on).
@@ -27,6 +37,17 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Nodes and components come from the BlockPool: building and destroying the same tree again
+    // (a dialog at each game end) reuses the memory the last one freed.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
+    }
 
     // Unique for the process, never reused; positive for live objects.
     std::int64_t GetInstanceID() const { return _instanceId; }

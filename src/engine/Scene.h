@@ -103,7 +103,7 @@ private:
     int RootIndex(const Node* node) const;
     void QueueDestroy(Object* object);
 
-    std::vector<std::unique_ptr<Node>> _roots;
+    OwnedList<Node> _roots;
     std::vector<std::weak_ptr<ObjectLife>> _pendingDestroy;  // nodes and components, in Destroy order
     // The active components of each hook in hierarchy order, as of _listsVersion. A phase walks the
     // lists as they are at its start (its snapshot): rebuilding waits for the next phase.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Registration.h"
+#include "engine/BlockPool.h"
 
 namespace quorin {
 
@@ -27,7 +28,10 @@ public:
     using Callback = std::function<void(Args...)>;
 
     // tag names the list in failure lines ("AppLoopEvent.onQuit"); it must outlive the list.
-    explicit CallbackList(const char* tag = "CallbackList") : _core(std::make_shared<Core>()) {
+    // The list's state comes from the BlockPool: lists of objects built and destroyed again and
+    // again (a dialog's) reuse the memory.
+    explicit CallbackList(const char* tag = "CallbackList")
+        : _core(std::allocate_shared<Core>(engine::BlockPoolAllocator<Core>())) {
         _core->tag = tag;
     }
     CallbackList(const CallbackList&) = delete;
@@ -88,6 +92,11 @@ private:
     struct Entry {
         int id;
         Callback fn;
+
+        static void* operator new(std::size_t size) { return engine::BlockPool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept {
+            engine::BlockPool::Deallocate(p, size);
+        }
     };
     struct Core final : engine::Registrar {
         int Push(Callback callback) {
@@ -116,7 +125,7 @@ private:
             std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->id == 0; });
             dirty = false;
         }
-        std::vector<std::unique_ptr<Entry>> entries;
+        std::vector<std::unique_ptr<Entry>, engine::BlockPoolAllocator<std::unique_ptr<Entry>>> entries;
         const char* tag = "CallbackList";
         int nextId = 1;
         int running = 0;

@@ -1,0 +1,40 @@
+#pragma once
+// Memory for scene objects (nodes, components and their life records), kept for reuse: a dialog
+// built from its template at each game end and destroyed on close takes back the blocks the last
+// one gave up instead of asking the heap again. Blocks are grouped by size in steps of
+// BlockPool::STEP up to MAX_BLOCK bytes; larger requests go to the heap. Freed blocks stay in the
+// pool for the life of the process.
+//
+// Under the address sanitizer every request goes to the heap, so a use after free is still caught.
+
+#include <cstddef>
+#include <new>
+
+namespace engine {
+
+class BlockPool {
+public:
+    static constexpr std::size_t STEP = 16;
+    static constexpr std::size_t MAX_BLOCK = 1024;
+
+    static void* Allocate(std::size_t size);
+    // `size` is the size the block was allocated with.
+    static void Deallocate(void* block, std::size_t size) noexcept;
+};
+
+// A standard allocator over BlockPool, for allocate_shared and containers of scene records.
+template <class T>
+struct BlockPoolAllocator {
+    using value_type = T;
+    BlockPoolAllocator() = default;
+    template <class U>
+    BlockPoolAllocator(const BlockPoolAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { BlockPool::Deallocate(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const BlockPoolAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace engine
