@@ -1,7 +1,6 @@
 #include "engine/BlockPool.h"
 
-#include <array>
-#include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -18,20 +17,9 @@ constexpr bool POOLED = true;
 constexpr bool POOLED = true;
 #endif
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-constexpr std::size_t CLASSES = BlockPool::MAX_BLOCK / BlockPool::STEP;
-
-struct Pool {
-    std::mutex mutex;
-    std::array<FreeBlock*, CLASSES> free{};
-};
-
-Pool& ThePool() {
+BlockPool& Shared() {
     // Never destroyed: objects may be freed during static destruction.
-    static Pool* pool = new Pool;
+    static BlockPool* pool = new BlockPool;
     return *pool;
 }
 
@@ -46,31 +34,43 @@ std::size_t ClassOf(std::size_t size) {
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size) {
-    if (!Pooled(size)) return ::operator new(size);
+    return Pooled(size) ? Shared().Take(size) : ::operator new(size);
+}
+
+void BlockPool::Deallocate(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (Pooled(size)) {
+        Shared().Give(block, size);
+    } else {
+        ::operator delete(block);
+    }
+}
+
+BlockPool::~BlockPool() {
+    for (FreeBlock* head : _free) {
+        while (head)
+            ::operator delete(std::exchange(head, head->next));
+    }
+}
+
+void* BlockPool::Take(std::size_t size) {
     std::size_t c = ClassOf(size);
-    Pool& pool = ThePool();
     {
-        std::lock_guard lock(pool.mutex);
-        if (FreeBlock* block = pool.free[c]) {
-            pool.free[c] = block->next;
+        std::lock_guard lock(_mutex);
+        if (FreeBlock* block = _free[c]) {
+            _free[c] = block->next;
             return block;
         }
     }
     return ::operator new((c + 1) * STEP);
 }
 
-void BlockPool::Deallocate(void* block, std::size_t size) noexcept {
-    if (!block) return;
-    if (!Pooled(size)) {
-        ::operator delete(block);
-        return;
-    }
+void BlockPool::Give(void* block, std::size_t size) noexcept {
     std::size_t c = ClassOf(size);
-    Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
+    std::lock_guard lock(_mutex);
     auto* free = static_cast<FreeBlock*>(block);
-    free->next = pool.free[c];
-    pool.free[c] = free;
+    free->next = _free[c];
+    _free[c] = free;
 }
 
 }  // namespace engine

@@ -3,11 +3,14 @@
 // built from its template at each game end and destroyed on close takes back the blocks the last
 // one gave up instead of asking the heap again. Blocks are grouped by size in steps of
 // BlockPool::STEP up to MAX_BLOCK bytes; larger requests go to the heap. Freed blocks stay in the
-// pool for the life of the process.
+// process-wide pool for the life of the process.
 //
-// Under the address sanitizer every request goes to the heap, so a use after free is still caught.
+// Under the address sanitizer Allocate and Deallocate go to the heap, so a use after free is still
+// caught; a BlockPool instance always keeps blocks, so the pooling itself runs in every build.
 
+#include <array>
 #include <cstddef>
+#include <mutex>
 #include <new>
 
 namespace engine {
@@ -17,9 +20,30 @@ public:
     static constexpr std::size_t STEP = 16;
     static constexpr std::size_t MAX_BLOCK = 1024;
 
+    // The process-wide pool, or the heap under the address sanitizer.
     static void* Allocate(std::size_t size);
     // `size` is the size the block was allocated with.
     static void Deallocate(void* block, std::size_t size) noexcept;
+
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+    ~BlockPool();
+
+    // A block of at least `size` bytes, 0 < size <= MAX_BLOCK: the last one given back in its size
+    // class, else a new one from the heap of the class's full size.
+    void* Take(std::size_t size);
+    void Give(void* block, std::size_t size) noexcept;
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    // Objects are built on the main thread, but the life records and callback-list states that
+    // come from here are freed by whichever thread drops the last weak reference (an SDK worker
+    // copies and drops subscribers), so requests take the lock.
+    std::mutex _mutex;
+    std::array<FreeBlock*, MAX_BLOCK / STEP> _free{};
 };
 
 // A standard allocator over BlockPool, for allocate_shared and containers of scene records.
