@@ -10,6 +10,10 @@ namespace {
 const std::string kDefaultInstance;
 }
 
+bool PALog::IsTracking() {
+    return AnalyticsServices::productAnalytics() != nullptr;
+}
+
 void PALog::Track(const std::string& eventName) {
     Track(eventName, nlohmann::json());
 }

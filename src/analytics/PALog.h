@@ -13,6 +13,9 @@ namespace torqly {
 
 class PALog {
 public:
+    // An SDK is there to take events; without one Track drops them, so callers may skip building
+    // their properties.
+    static bool IsTracking();
     static void Track(const std::string& eventName);
     static void Track(const std::string& eventName, const nlohmann::json& properties);
     static void UserSet(const nlohmann::json& properties);

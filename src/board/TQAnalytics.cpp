@@ -1,5 +1,7 @@
 #include "board/TQAnalytics.h"
 
+#include <stdexcept>
+
 #include "board/GameArea.h"
 #include "board/TQBoard.h"
 #include "core/Log.h"
@@ -18,6 +20,11 @@ TQAnalytics::Sink& SinkSlot() {
 }
 }  // namespace
 
+void TQAnalytics::Params::emplace_back(std::string_view key, std::int32_t value) {
+    if (_size == CAPACITY) throw std::length_error("TQAnalytics::Params: more than 8 parameters");
+    _entries[_size++] = {key, value};
+}
+
 TQAnalytics::TQAnalytics(std::int32_t mode) : startTime(engine::Time::time()), _mode(mode) {}
 
 void TQAnalytics::SetSink(Sink sink) {
@@ -33,7 +40,6 @@ std::int32_t TQAnalytics::Time() const {
 
 TQAnalytics::Params TQAnalytics::GetBaseParam() const {
     Params p;
-    p.reserve(8);
     p.emplace_back("game_id", PlayerData::countInfo().gameEndlessTotal);
     p.emplace_back("mode", _mode);
     FirstLay top;
@@ -54,7 +60,7 @@ void TQAnalytics::Track(const std::string& name, const Params& params) const {
     }
     std::string line = "[TQAnalytics] " + name;
     for (const auto& [k, v] : params)
-        line += " " + k + "=" + std::to_string(v);
+        line.append(" ").append(k).append("=").append(std::to_string(v));
     engine::Log::Info(line);
 }
 

@@ -3,18 +3,35 @@
 // with the base parameters (game number, mode, top floor) through the analytics sink installed at
 // start-up. Created with the game's controller.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace torqly {
 
 class TQAnalytics {
 public:
-    // Ordered event parameters, as sent.
-    using Params = std::vector<std::pair<std::string, std::int32_t>>;
+    // Ordered event parameters, as sent. Keys are the events' literal names; the room is fixed,
+    // so an event is put together without the heap.
+    class Params {
+    public:
+        using Entry = std::pair<std::string_view, std::int32_t>;
+        static constexpr std::size_t CAPACITY = 8;
+
+        // Throws std::length_error past CAPACITY.
+        void emplace_back(std::string_view key, std::int32_t value);
+        const Entry* begin() const { return _entries.data(); }
+        const Entry* end() const { return _entries.data() + _size; }
+        std::size_t size() const { return _size; }
+
+    private:
+        std::array<Entry, CAPACITY> _entries{};
+        std::size_t _size = 0;
+    };
     using Sink = std::function<void(const std::string& name, const Params& params)>;
 
     // mode: the game's mode as its number (Level 1, Endless 2); the start time is the game clock now.

@@ -101,9 +101,10 @@ bool InstallGame(const GameSetup& setup) {
         ADMgr::ShowAD(AdType::Reward, notify, placement);
     };
     TQAnalytics::SetSink([](const std::string& name, const TQAnalytics::Params& params) {
+        if (!PALog::IsTracking()) return;
         nlohmann::json properties = nlohmann::json::object();
         for (const auto& [key, value] : params)
-            properties[key] = value;
+            properties[std::string(key)] = value;
         PALog::Track(name, properties);
     });
     s.guideStep2 = [] {
