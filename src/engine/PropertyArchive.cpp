@@ -113,12 +113,25 @@ void PropertyArchive::Property(std::string_view name, float& value, float min, f
     value = read;
 }
 
+const std::string* PropertyArchive::FindText(std::string_view name) const {
+    const json* v = Find(name);
+    if (v && !v->is_string()) Refuse(name, "a string");
+    return v ? &v->get_ref<const std::string&>() : nullptr;
+}
+
 void PropertyArchive::Property(std::string_view name, std::string& value) {
     if (writing()) {
         Slot(name) = value;
-    } else if (const json* v = Find(name)) {
-        if (!v->is_string()) Refuse(name, "a string");
-        value = v->get<std::string>();
+    } else if (const std::string* text = FindText(name)) {
+        value = *text;
+    }
+}
+
+void PropertyArchive::Property(std::string_view name, std::string_view& value) {
+    if (writing()) {
+        Slot(name) = std::string(value);
+    } else if (const std::string* text = FindText(name)) {
+        value = *text;
     }
 }
 

@@ -39,6 +39,8 @@ public:
     // A number from min to max (both included).
     void Property(std::string_view name, float& value, float min, float max);
     void Property(std::string_view name, std::string& value);
+    // Reading: a view of the source's text, for a value used during the load and not kept.
+    void Property(std::string_view name, std::string_view& value);
     void Property(std::string_view name, Vector2& value);               // [x, y]
     void Property(std::string_view name, Color& value);                 // "#RRGGBB" or "#RRGGBBAA"
     void Property(std::string_view name, std::vector<Vector2>& value);  // [[x, y], ...]
@@ -68,6 +70,8 @@ private:
         : _source(source), _target(target) {}
     void EnumIndex(std::string_view name, int& index, const std::string_view* names, std::size_t count);
     const nlohmann::json* Find(std::string_view name) const;
+    // Reading: the member's text, or null when absent; a member of another kind throws.
+    const std::string* FindText(std::string_view name) const;
     nlohmann::json& Slot(std::string_view name);
 
     const nlohmann::json* _source;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/ComponentRegistry.h"
 
@@ -83,6 +84,24 @@ TEST(PropertyArchiveTest, MembersOfTheWrongKindOrRangeThrowNamingTheMember) {
                 << e.what();
         }
     }
+}
+
+TEST(PropertyArchiveTest, TextReadAsViewPointsIntoTheSource) {
+    json source = json::parse(R"({"name": "a name longer than a short string", "count": 3})");
+    PropertyArchive reading = PropertyArchive::Reading(source);
+    std::string_view name = "kept";
+    std::string_view absent = "kept";
+    reading.Property("name", name);
+    reading.Property("other", absent);
+    EXPECT_EQ(name.data(), source["name"].get_ref<const std::string&>().data());
+    EXPECT_EQ(absent, "kept");
+    std::string_view count;
+    EXPECT_THROW(reading.Property("count", count), std::invalid_argument);
+
+    json target;
+    PropertyArchive writing = PropertyArchive::Writing(target);
+    writing.Property("name", name);
+    EXPECT_EQ(target["name"], "a name longer than a short string");
 }
 
 }  // namespace

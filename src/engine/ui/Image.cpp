@@ -205,17 +205,18 @@ void Image::Properties(PropertyArchive& a) {
     if (a.reading() && a.Has("polygon")) SetPolygon(std::move(points));
 
     // "Atlas/sprite" is written; a template may also name the atlas apart ("atlas" beside "sprite").
-    std::string sprite = a.writing() ? spriteName() : std::string();
+    std::string written = a.writing() ? spriteName() : std::string();
+    std::string_view sprite = written;
     a.Property("sprite", sprite);
     if (a.reading() && a.Has("sprite")) {
-        std::string atlas;
+        std::string_view atlas;
         a.Property("atlas", atlas);
         if (sprite.empty()) {
             _sprite.reset();
         } else if (a.Has("atlas")) {
             _sprite = SpriteAtlas::FindSprite(atlas, sprite);
         } else {
-            SetSprite(std::string_view(sprite));
+            SetSprite(sprite);
         }
     }
 }
