@@ -9,7 +9,7 @@
 #include "engine/PropertyArchive.h"
 
 namespace engine {
-Button::ClickEvent::ClickEvent() : _core(std::make_shared<Core>()) {}
+Button::ClickEvent::ClickEvent() : _core(std::allocate_shared<Core>(BlockPoolAllocator<Core>())) {}
 
 Registration Button::ClickEvent::AddListener(std::function<void()> listener) {
     int id = _core->nextId++;
@@ -30,7 +30,7 @@ void Button::ClickEvent::RemoveAllListeners() {
 }
 
 void Button::ClickEvent::Invoke() {
-    std::vector<Listener> snapshot = _core->listeners;
+    Listeners snapshot = _core->listeners;
     // Each listener under its own guard: one that throws never keeps the others from the click.
     for (auto& l : snapshot) {
         if (!l.fn) continue;

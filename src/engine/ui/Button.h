@@ -14,6 +14,7 @@
 
 #include "core/Math.h"
 #include "core/Registration.h"
+#include "engine/BlockPool.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -49,11 +50,13 @@ public:
             int id;
             std::function<void()> fn;
         };
+        // From the BlockPool, as the button is: a dialog's buttons built again take back the memory.
+        using Listeners = std::vector<Listener, BlockPoolAllocator<Listener>>;
         // Shared with the handles, which may outlive the button.
         struct Core final : Registrar {
             void Remove(int id) override;
             bool Contains(int id) const override;
-            std::vector<Listener> listeners;
+            Listeners listeners;
             int nextId = 1;
         };
         std::shared_ptr<Core> _core;
