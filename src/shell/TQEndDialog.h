@@ -38,7 +38,8 @@ protected:
     bool _acted = false;
 
 private:
-    std::vector<engine::Registration> _listeners;
+    // Pooled as the dialog is: each game end builds the dialog again.
+    std::vector<engine::Registration, engine::BlockPoolAllocator<engine::Registration>> _listeners;
 };
 
 }  // namespace torqly

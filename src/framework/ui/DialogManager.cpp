@@ -31,11 +31,17 @@ struct ManagerState {
     CallbackList<Dialog*> onDialogClose{"DialogManager.onDialogClose"};
     std::vector<TemplateEntry> dialogTemplates;  // in the order first recorded
     std::vector<CacheEntry> showCache;           // in the order first cached
+    std::string templatePath;                    // kept: opening a dialog again builds no path
 };
 
 std::optional<ManagerState>& Slot() {
     static std::optional<ManagerState> state;
     return state;
+}
+
+// The resource path of the dialog template `name`, valid until the next call.
+std::string_view TemplatePath(ManagerState& s, std::string_view name) {
+    return s.templatePath.assign(DialogManager::TEMPLATE_PATH).append(name);
 }
 
 // The state without creating it (destroy steps may run while a test tears the scene down).
@@ -185,7 +191,7 @@ bool DialogManager::IsDialogOnTop(std::string_view name, const NameSet& ignoreDi
 
 std::shared_ptr<const engine::Template> DialogManager::LoadTemplate(std::string_view name) {
     ManagerState& s = State();
-    auto source = engine::Resources::LoadTemplate(std::string(TEMPLATE_PATH) + std::string(name));
+    auto source = engine::Resources::LoadTemplate(TemplatePath(s, name));
     if (!source) {
         Log::E(TAG, "Dialog template is null: " + std::string(name));
         return nullptr;
@@ -204,13 +210,13 @@ void DialogManager::UnloadTemplate(std::string_view name) {
     ManagerState& s = State();
     std::erase_if(s.dialogTemplates, [name](const TemplateEntry& e) { return e.name == name; });
     // The resource store's copy goes too, so the next open reads the file again.
-    engine::Resources::Unload(std::string(TEMPLATE_PATH) + std::string(name));
+    engine::Resources::Unload(TemplatePath(s, name));
 }
 
 void DialogManager::UnloadAllTemplate() {
     ManagerState& s = State();
     for (auto& e : s.dialogTemplates)
-        engine::Resources::Unload(std::string(TEMPLATE_PATH) + e.name);
+        engine::Resources::Unload(TemplatePath(s, e.name));
     s.dialogTemplates.clear();
 }
 
