@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "engine/BlockPool.h"
 #include "engine/ComponentRegistry.h"
 
 class b2Body;
@@ -72,7 +73,8 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
     long long _seq = 0;
-    std::vector<b2Fixture*> _fixtures;
+    // Pooled as the collider is: a pane built again takes back the list's memory.
+    std::vector<b2Fixture*, BlockPoolAllocator<b2Fixture*>> _fixtures;
     b2Body* _fixtureBody = nullptr;  // body holding _fixtures
     b2Body* _ownBody = nullptr;      // static body of a collider without a Rigidbody2D
     Rigidbody2D* _attached = nullptr;
