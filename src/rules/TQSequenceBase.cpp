@@ -12,6 +12,27 @@ namespace torqly {
 
 namespace {
 
+// The queues of the last disposed sequence: the next game's sequence takes them over, so its
+// queues grow into memory the last game already had.
+struct SpareQueues {
+    std::vector<std::int32_t> boxes;
+    std::vector<std::int32_t> screws;
+    std::vector<TQ_FloorPtr> floors;
+};
+
+SpareQueues& Spare() {
+    static SpareQueues spare;
+    return spare;
+}
+
+// `to` takes `from`'s buffer and `from` the one `to` had, both emptied.
+template <class T>
+void HandOver(std::vector<T>& from, std::vector<T>& to) {
+    to.swap(from);
+    to.clear();
+    from.clear();
+}
+
 bool Contains(const std::vector<std::int32_t>& list, std::int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -21,6 +42,10 @@ bool Contains(const std::vector<std::int32_t>& list, std::int32_t value) {
 TQSequenceBase::TQSequenceBase(std::int32_t mission) : _mission(mission) {
     _randomBox.emplace(mission);
     _randomFloor.emplace(mission);
+    SpareQueues& spare = Spare();
+    HandOver(spare.boxes, _boxColorSeq);
+    HandOver(spare.screws, _screwColorSeq);
+    HandOver(spare.floors, _floorsSeq);
     SeededRandom offsetRandom(mission);
     TQGlassColor::SetColorOffset(offsetRandom.Next(0, TQGlassColor::ColorCount()));
 }
@@ -131,12 +156,10 @@ std::int32_t TQSequenceBase::DoPropBox(std::int32_t colorIdx, const std::vector<
 void TQSequenceBase::Dispose() {
     _randomBox.reset();
     _randomFloor.reset();
-    _boxColorSeq.clear();
-    _boxColorSeq.shrink_to_fit();
-    _screwColorSeq.clear();
-    _screwColorSeq.shrink_to_fit();
-    _floorsSeq.clear();
-    _floorsSeq.shrink_to_fit();
+    SpareQueues& spare = Spare();
+    HandOver(_boxColorSeq, spare.boxes);
+    HandOver(_screwColorSeq, spare.screws);
+    HandOver(_floorsSeq, spare.floors);
     _disposed = true;
 }
 
