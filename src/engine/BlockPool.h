@@ -46,6 +46,19 @@ private:
     std::array<FreeBlock*, MAX_BLOCK / STEP> _free{};
 };
 
+// A base whose objects take their memory from the BlockPool: what is built again and again (scene
+// objects, a game's rules) reuses the blocks the last ones freed.
+struct PoolAllocated {
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Deallocate(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
+    }
+};
+
 // A standard allocator over BlockPool, for allocate_shared and containers of scene records.
 template <class T>
 struct BlockPoolAllocator {

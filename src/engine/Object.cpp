@@ -17,12 +17,4 @@ Object::~Object() {
     _life->object = nullptr;
 }
 
-void* Object::operator new(std::size_t size) {
-    return BlockPool::Allocate(size);
-}
-
-void Object::operator delete(void* p, std::size_t size) noexcept {
-    BlockPool::Deallocate(p, size);
-}
-
 }  // namespace engine

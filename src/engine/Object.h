@@ -31,23 +31,14 @@ struct ObjectLife {
     std::uint32_t generation = 0;
 };
 
-class Object {
+// Nodes and components come from the BlockPool: building and destroying the same tree again (a
+// dialog at each game end) reuses the memory the last one freed.
+class Object : public PoolAllocated {
 public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-
-    // Nodes and components come from the BlockPool: building and destroying the same tree again
-    // (a dialog at each game end) reuses the memory the last one freed.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
-    static void* operator new(std::size_t size, std::align_val_t align) {
-        return ::operator new(size, align);
-    }
-    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
-        ::operator delete(p, align);
-    }
 
     // Unique for the process, never reused; positive for live objects.
     std::int64_t GetInstanceID() const { return _instanceId; }

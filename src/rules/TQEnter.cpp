@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/records/PlayerData.h"
+#include "engine/BlockPool.h"
 #include "rules/G.h"
 #include "rules/TQCtrl.h"
 
@@ -30,7 +31,7 @@ TQCtrl& ReplaceController(const TQEnter::Hooks& hooks, Args... args) {
     G& g = G::Get();
     if (g.tqCtrl) g.tqCtrl->Dispose();
     try {
-        g.tqCtrl = std::make_shared<TQCtrl>(args...);
+        g.tqCtrl = std::allocate_shared<TQCtrl>(engine::BlockPoolAllocator<TQCtrl>(), args...);
     } catch (...) {
         g.tqCtrl.reset();
         throw;

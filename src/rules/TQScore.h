@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/BlockPool.h"
+
 namespace torqly {
 
-class TQScore {
+class TQScore : public engine::PoolAllocated {
 public:
     using Clock = std::function<float()>;  // game time in scaled seconds
 

@@ -7,12 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "rules/SeededRandom.h"
 #include "rules/TQ_Floor.h"
 
 namespace torqly {
 
-class TQSequenceBase {
+class TQSequenceBase : public engine::PoolAllocated {
 public:
     explicit TQSequenceBase(std::int32_t mission);
     virtual ~TQSequenceBase() = default;

@@ -18,6 +18,7 @@
 #include "core/Log.h"
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
+#include "engine/BlockPool.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Resources.h"
 #include "engine/physics/Physics2D.h"
@@ -77,7 +78,8 @@ bool InstallGame(const GameSetup& setup) {
     }
     hooks.attachGameObjects = [](TQCtrl& ctrl) {
         ctrl.screwCache = std::make_shared<TQPropScrewCache>();
-        ctrl.ana = std::make_shared<TQAnalytics>(static_cast<std::int32_t>(ctrl.mode));
+        ctrl.ana = std::allocate_shared<TQAnalytics>(engine::BlockPoolAllocator<TQAnalytics>(),
+                                                     static_cast<std::int32_t>(ctrl.mode));
     };
     hooks.openGameScreen = [](TQCtrl&) {
         // The level test entry skips the pool step; the board cannot deal without its pools.

@@ -89,19 +89,14 @@ public:
     }
 
 private:
-    struct Entry {
+    struct Entry : engine::PoolAllocated {
         int id;
         Callback fn;
-
-        static void* operator new(std::size_t size) { return engine::BlockPool::Allocate(size); }
-        static void operator delete(void* p, std::size_t size) noexcept {
-            engine::BlockPool::Deallocate(p, size);
-        }
     };
     struct Core final : engine::Registrar {
         int Push(Callback callback) {
             int id = nextId++;
-            entries.push_back(std::make_unique<Entry>(Entry{id, std::move(callback)}));
+            entries.push_back(std::make_unique<Entry>(Entry{{}, id, std::move(callback)}));
             return id;
         }
         // Removing an id that is not there changes nothing.
