@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "board/TQ_ScrewItem.h"
+#include "bot/TQAutoPlay.h"
 #include "data/records/CountInfo.h"
 #include "data/records/PlayerData.h"
 #include "engine/Resources.h"
@@ -42,7 +43,6 @@
 #include "rules/TQEnter.h"
 #include "shell/GameInstall.h"
 #include "shell/ShellComponents.h"
-#include "bot/TQAutoPlay.h"
 
 #include "core/Log.h"
 #include "engine/ComponentRegistry.h"

@@ -44,8 +44,8 @@ TEST(CommandLineTest, RejectsBadArguments) {
 
 TEST(CommandLineTest, ParsesTheBotTools) {
     std::string error;
-    auto report = ParseCommandLine({"--headless", "--autoplay", "100", "--jobs", "8", "--report", "out", "--shard",
-                                    "2/5", "--bot", "quick,patient", "--seed", "7"},
+    auto report = ParseCommandLine({"--headless", "--autoplay", "100", "--jobs", "8", "--report", "out",
+                                    "--shard", "2/5", "--bot", "quick,patient", "--seed", "7"},
                                    error);
     ASSERT_TRUE(report) << error;
     EXPECT_EQ(report->jobs, 8);

@@ -51,8 +51,10 @@ TEST(GameLogTest, RefusesLinesItCannotReplayExactly) {
     };
     for (const Case& c : cases) {
         nlohmann::ordered_json line = Line();
-        if (c.value.is_null()) line.erase(c.member);
-        else line[c.member] = c.value;
+        if (c.value.is_null())
+            line.erase(c.member);
+        else
+            line[c.member] = c.value;
         std::string error;
         EXPECT_FALSE(ParseReplayLine(line.dump(), error)) << c.member;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.member << ": " << error;

@@ -9,9 +9,9 @@ namespace torqly {
 namespace {
 
 nlohmann::json Game(int score, int boxesDone, const char* result, std::vector<int> onBoard) {
-    return {{"score", score},          {"seconds", score / 10.0}, {"taps", score / 2},
-            {"relives", 1},            {"floors", {1, 2, 3, 4, 5}}, {"boxes", {0, 1, 1, 2}},
-            {"boxesDone", boxesDone},  {"result", result},        {"onBoard", onBoard},
+    return {{"score", score},         {"seconds", score / 10.0},   {"taps", score / 2},
+            {"relives", 1},           {"floors", {1, 2, 3, 4, 5}}, {"boxes", {0, 1, 1, 2}},
+            {"boxesDone", boxesDone}, {"result", result},          {"onBoard", onBoard},
             {"bot", "quick"}};
 }
 
@@ -55,7 +55,7 @@ TEST(ReportTest, PageEmbedsItsPlotsAsPng) {
     for (std::size_t at = html.find("data:image/png;base64,iVBORw0KGgo"); at != std::string::npos;
          at = html.find("data:image/png;base64,iVBORw0KGgo", at + 1))
         ++plots;
-    EXPECT_EQ(plots, 4u);  // survival, deaths per floor, score, game length
+    EXPECT_EQ(plots, 4u);                             // survival, deaths per floor, score, game length
     EXPECT_EQ(html.find("http"), std::string::npos);  // nothing to fetch
 }
 
