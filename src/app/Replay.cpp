@@ -10,18 +10,12 @@
 #include "app/App.h"
 #include "app/SelfProcess.h"
 #include "bot/GameLog.h"
+#include "core/TempFolder.h"
 
 namespace torqly {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder.
-std::string MakeTempFolder(const char* prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 
 int ReplayOne(const CommandLine& cl, const ReplayGame& game, const std::string& label) {
     CommandLine c = cl;
@@ -46,7 +40,7 @@ int ReplayOne(const CommandLine& cl, const ReplayGame& game, const std::string& 
                      label.c_str(), game.width, game.height, logged.c_str(), c.width, c.height, now.c_str());
     std::string temp;
     if (cl.dataDir.empty()) {
-        temp = MakeTempFolder("torqly-replay-");
+        temp = engine::MakeTempFolder("torqly-replay-").string();
         if (temp.empty()) {
             std::fprintf(stderr, "torqly: cannot make a temporary data folder\n");
             return 1;
@@ -99,7 +93,7 @@ int RunReplay(const CommandLine& cl) {
     if (games.size() == 1) return ReplayOne(cl, games.front(), "game " + std::to_string(chosen.front()));
 
     // Several games: each in a fresh process, one after the other; their lines are collected in order.
-    std::string temp = MakeTempFolder("torqly-replays-");
+    std::string temp = engine::MakeTempFolder("torqly-replays-").string();
     if (temp.empty()) {
         std::fprintf(stderr, "torqly: cannot make a temporary folder\n");
         return 1;

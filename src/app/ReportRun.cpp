@@ -16,6 +16,7 @@
 
 #include "app/SelfProcess.h"
 #include "bot/Report.h"
+#include "core/TempFolder.h"
 
 namespace torqly {
 namespace {
@@ -102,12 +103,11 @@ int RunReport(const CommandLine& cl) {
         std::fprintf(stderr, "torqly: cannot write the report folder '%s'\n", cl.report.c_str());
         return 2;
     }
-    std::string pattern = (fs::temp_directory_path() / "torqly-report-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    fs::path temp = engine::MakeTempFolder("torqly-report-");
+    if (temp.empty()) {
         std::fprintf(stderr, "torqly: cannot make a temporary folder\n");
         return 1;
     }
-    fs::path temp = pattern;
     int seed = cl.seed.value_or(1);
 
     ReportInput input;

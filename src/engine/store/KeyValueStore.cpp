@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "core/Log.h"
+#include "core/TempFolder.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -229,12 +230,12 @@ bool KeyValueStore::OpenReadOnly(const std::string& folder) {
     if (fs::is_regular_file(wal, ec) && fs::file_size(wal, ec) > 0) {
         // Reading a log needs its index file beside it, which a read-only folder cannot hold and which
         // SQLite would leave behind: read a private copy of both instead.
-        std::string scratch = (fs::temp_directory_path(ec) / "torqly-store-XXXXXX").string();
-        if (!::mkdtemp(scratch.data())) {
+        fs::path scratch = MakeTempFolder("torqly-store-");
+        if (scratch.empty()) {
             ReleaseLock();
             return Fail(TAG + std::string("Cannot copy the store ") + path + ": " + std::strerror(errno));
         }
-        _scratch = scratch;
+        _scratch = scratch.string();
         fs::path copy = fs::path(scratch) / FILE_NAME;
         fs::copy_file(db, copy, ec);
         if (!ec) fs::copy_file(wal, copy.string() + "-wal", ec);
