@@ -300,14 +300,17 @@ TEST(KeyValueStoreTest, OpenExistingCreatesNothingAndLeavesACorruptFileAlone) {
     EXPECT_EQ(ReadFile(db), std::string(5000, '\x5a'));
 }
 
+// Two stores holding "k": one whose value is still in the log of a killed game, one closed cleanly.
+void MakeKilledAndClosedStores(const testsupport::TempDir& killed, const testsupport::TempDir& closed) {
+    MakeKilledStore(killed.path());
+    KeyValueStore store(closed.str());
+    store.SetString("k", "checkpointed");
+}
+
 TEST(KeyValueStoreTest, OpenReadOnlyChangesNoByteAndRefusesWhatIsNoStore) {
     engine::LogCapture log;
     testsupport::TempDir killed, closed;
-    MakeKilledStore(killed.path());
-    {
-        KeyValueStore store(closed.str());
-        store.SetString("k", "checkpointed");
-    }
+    MakeKilledAndClosedStores(killed, closed);
     for (auto [dir, value] : {std::pair{&killed, "in the log"}, std::pair{&closed, "checkpointed"}}) {
         auto before = Snapshot(dir->path());
         KeyValueStore store;
@@ -352,11 +355,7 @@ TEST(KeyValueStoreTest, OpenReadOnlyChangesNoByteAndRefusesWhatIsNoStore) {
 TEST(KeyValueStoreTest, OpenReadOnlyReadsAReadOnlyFolder) {
     engine::LogCapture log;
     testsupport::TempDir killed, closed;
-    MakeKilledStore(killed.path());
-    {
-        KeyValueStore store(closed.str());
-        store.SetString("k", "checkpointed");
-    }
+    MakeKilledAndClosedStores(killed, closed);
     // Root writes through permission bits: a read-only bind mount in a private namespace holds for anyone.
     int status = RunInChild([&] {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
