@@ -116,14 +116,15 @@ struct Game {
                 Frame();
         }
     }
-    std::size_t NewNodes(const std::unordered_set<const engine::Node*>& before) const {
+    // By instance id, which is never reused: a pooled block may give a new node an old address.
+    std::size_t NewNodes(const std::unordered_set<std::int64_t>& before) const {
         std::size_t n = 0;
-        Walk([&](const engine::Node* node) { n += before.count(node) == 0; });
+        Walk([&](const engine::Node* node) { n += before.count(node->GetInstanceID()) == 0; });
         return n;
     }
-    std::unordered_set<const engine::Node*> Nodes() const {
-        std::unordered_set<const engine::Node*> out;
-        Walk([&](const engine::Node* node) { out.insert(node); });
+    std::unordered_set<std::int64_t> Nodes() const {
+        std::unordered_set<std::int64_t> out;
+        Walk([&](const engine::Node* node) { out.insert(node->GetInstanceID()); });
         return out;
     }
     template <class F>
