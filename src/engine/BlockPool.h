@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <string>
 
 namespace engine {
 
@@ -73,5 +74,9 @@ struct BlockPoolAllocator {
         return true;
     }
 };
+
+// Text a scene object keeps (a label's words, a child's path): built from a template with the
+// object, its buffer comes from the BlockPool too, so a dialog built again reuses the last one's.
+using PoolString = std::basic_string<char, std::char_traits<char>, BlockPoolAllocator<char>>;
 
 }  // namespace engine

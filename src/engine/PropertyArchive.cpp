@@ -127,6 +127,14 @@ void PropertyArchive::Property(std::string_view name, std::string& value) {
     }
 }
 
+void PropertyArchive::Property(std::string_view name, PoolString& value) {
+    if (writing()) {
+        Slot(name) = std::string(value);
+    } else if (const std::string* text = FindText(name)) {
+        value.assign(*text);
+    }
+}
+
 void PropertyArchive::Property(std::string_view name, std::string_view& value) {
     if (writing()) {
         Slot(name) = std::string(value);

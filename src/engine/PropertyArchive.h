@@ -20,6 +20,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/Math.h"
+#include "engine/BlockPool.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ public:
     // A number from min to max (both included).
     void Property(std::string_view name, float& value, float min, float max);
     void Property(std::string_view name, std::string& value);
+    void Property(std::string_view name, PoolString& value);
     // Reading: a view of the source's text, for a value used during the load and not kept.
     void Property(std::string_view name, std::string_view& value);
     void Property(std::string_view name, Vector2& value);               // [x, y]

@@ -118,7 +118,7 @@ engine::Tween* BaseDialog::GetCloseAnimation() {
 
 void BaseDialog::Properties(engine::PropertyArchive& a) {
     Dialog::Properties(a);
-    a.OptionalProperty("closeBtn", closeBtnPath, std::string());
+    a.OptionalProperty("closeBtn", closeBtnPath, engine::PoolString());
 }
 
 }  // namespace torqly

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/Math.h"
+#include "engine/BlockPool.h"
 #include "engine/Object.h"
 #include "engine/tween/AnimationCurve.h"
 #include "framework/ui/Dialog.h"
@@ -32,7 +33,7 @@ public:
     static constexpr float CLOSE_TO_SCALE = 0.5f;
     static constexpr float CLOSE_DURATION = 0.25f;  // seconds
 
-    std::string closeBtnPath;              // template property "closeBtn"
+    engine::PoolString closeBtnPath;       // template property "closeBtn"
     engine::Ref<engine::Button> closeBtn;  // found by Bind
     engine::Vector2 originScale{1, 1};     // content's local scale at the last activation
     engine::Vector2 originPos{0, 0};       // content's anchored position at the last activation

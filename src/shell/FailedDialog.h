@@ -21,7 +21,7 @@ class FailedDialog final : public TQEndDialog {
 public:
     static constexpr float COUNT_TIME = 1;  // seconds
 
-    std::string scoreTextPath{"Content/Score"}, maxScoreTextPath{"Content/Best"},
+    engine::PoolString scoreTextPath{"Content/Score"}, maxScoreTextPath{"Content/Best"},
         nextLabelPath{"Content/NextBtn/Label"};
     engine::Ref<engine::Text> scoreText;
     engine::Ref<engine::Text> maxScoreText;

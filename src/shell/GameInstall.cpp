@@ -77,7 +77,8 @@ bool InstallGame(const GameSetup& setup) {
         };
     }
     hooks.attachGameObjects = [](TQCtrl& ctrl) {
-        ctrl.screwCache = std::make_shared<TQPropScrewCache>();
+        ctrl.screwCache =
+            std::allocate_shared<TQPropScrewCache>(engine::BlockPoolAllocator<TQPropScrewCache>());
         ctrl.ana = std::allocate_shared<TQAnalytics>(engine::BlockPoolAllocator<TQAnalytics>(),
                                                      static_cast<std::int32_t>(ctrl.mode));
     };

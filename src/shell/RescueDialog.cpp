@@ -13,20 +13,13 @@ void RescueDialog::Bind() {
 }
 
 void RescueDialog::Start() {
-    engine::Ref<RescueDialog> self = this;
     OnButton(
-        closeBtn.get(),
-        [self] {
-            if (RescueDialog* d = self.get()) d->OnClose();
-        },
-        true);
+        closeBtn.get(), [this] { OnClose(); }, true);
     OnButton(
         adBtn.get(),
-        [self] {
-            if (RescueDialog* d = self.get())
-                d->ShowAd(d->_placement, [self] {
-                    if (RescueDialog* r = self.get()) r->OnReward();
-                });
+        [this] {
+            // ShowAd runs the reward only while this dialog still shows.
+            ShowAd(_placement, [this] { OnReward(); });
         },
         false);
     OnOffered();

@@ -19,7 +19,7 @@ namespace torqly {
 
 class RescueDialog : public TQEndDialog {
 public:
-    std::string adBtnPath{"Content/AdBtn"};
+    engine::PoolString adBtnPath{"Content/AdBtn"};
     engine::Ref<engine::Button> adBtn;
 
     // The rescue itself, once the watched ad pays.

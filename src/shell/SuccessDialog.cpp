@@ -21,13 +21,12 @@ void SuccessDialog::Start() {
         if (engine::Node* n = node()->Find(nextLabelPath))
             if (auto* label = n->GetComponent<engine::Text>())
                 label->text = "Level " + std::to_string(TQJourney::NextLevel());
-    engine::Ref<SuccessDialog> self = this;
-    const bool journey = _journeyLevel != 0;
     OnButton(
         closeBtn.get(),
-        [self, journey] {
-            if (SuccessDialog* d = self.get()) d->Close();
-            if (journey)
+        [this, journey = _journeyLevel != 0] {
+            const bool next = journey;  // read before the close may take the dialog away
+            Close();
+            if (next)
                 TQJourney::StartNext();
             else
                 TQEnter::StartNextGame();

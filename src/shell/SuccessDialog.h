@@ -15,7 +15,7 @@ namespace torqly {
 class SuccessDialog final : public TQEndDialog {
     TORQLY_COMPONENT(SuccessDialog)
 public:
-    std::string nextLabelPath{"Content/NextBtn/Label"};
+    engine::PoolString nextLabelPath{"Content/NextBtn/Label"};
 
     // The journey level this dialog was opened for; 0 for other games.
     std::int32_t journeyLevel() const { return _journeyLevel; }

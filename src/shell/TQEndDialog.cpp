@@ -16,12 +16,16 @@ bool TQEndDialog::IsForCurrentGame() const {
 
 void TQEndDialog::OnButton(engine::Button* button, std::function<void()> step, bool final) {
     if (!button) return;
-    engine::Ref<TQEndDialog> self = this;
-    _listeners.push_back(button->onClick.AddListener([self, step = std::move(step), final] {
-        TQEndDialog* d = self.get();
+    _steps.push_back({std::move(step), final});
+    // The listener goes with the dialog (OnDestroy), so a use handle finds it: small enough for the
+    // listener to need no heap block, as is the step's index beside it.
+    auto index = static_cast<std::uint32_t>(_steps.size() - 1);
+    _listeners.push_back(button->onClick.AddListener([use = engine::UseRef<TQEndDialog>(this, index)] {
+        TQEndDialog* d = use.get();
         if (!d || !d->IsOpened() || d->_acted) return;
-        if (final) d->_acted = true;
-        step();
+        const Step& s = d->_steps[use.tag];
+        if (s.final) d->_acted = true;
+        s.run();
     }));
 }
 
@@ -42,6 +46,7 @@ void TQEndDialog::ShowAd(ADFrom placement, std::function<void()> onReward) {
 
 void TQEndDialog::OnDestroy() {
     _listeners.clear();  // each handle ends its step
+    _steps.clear();
     BaseDialog::OnDestroy();
 }
 

@@ -3,6 +3,7 @@
 // Opened (a tap during the pop-in or the close does nothing), and they remember the game they were
 // opened for, so a reward or a step arriving after the next game started acts on nothing.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ public:
 
 protected:
     // Adds a click step to the button that runs only while Opened and before any other final step.
+    // The dialog keeps the step and runs it only while it lives, so a step may hold `this`.
     void OnButton(engine::Button* button, std::function<void()> step, bool final);
     // The rewarded-ad step of the rescue dialogs: a toast when no ad is ready; otherwise the ad,
     // whose reward runs onReward while this dialog still shows and its game is still current.
@@ -38,8 +40,13 @@ protected:
     bool _acted = false;
 
 private:
+    struct Step {
+        std::function<void()> run;
+        bool final;
+    };
     // Pooled as the dialog is: each game end builds the dialog again.
     std::vector<engine::Registration, engine::BlockPoolAllocator<engine::Registration>> _listeners;
+    std::vector<Step, engine::BlockPoolAllocator<Step>> _steps;  // by button, in the order added
 };
 
 }  // namespace torqly

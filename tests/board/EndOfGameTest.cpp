@@ -40,11 +40,8 @@ protected:
         s.showRewardAd = [this](ADFrom, std::function<void()> onReward) { pendingReward = onReward; };
     }
     std::string Text(const char* dialog, const char* path) {
-        return quorin::DialogManager::GetDialog(dialog)
-            ->node()
-            ->Find(path)
-            ->GetComponent<engine::Text>()
-            ->text;
+        return std::string(
+            quorin::DialogManager::GetDialog(dialog)->node()->Find(path)->GetComponent<engine::Text>()->text);
     }
 };
 

@@ -44,7 +44,7 @@ protected:
         return c && c->overrideSorting ? c->sortingOrder : -1;
     }
     void PressOverlay() { TapDialogButton("GuideDialog", "Btn"); }
-    std::string ScoreText() { return TQBoard::topScore()->scoreText->text; }
+    std::string ScoreText() { return std::string(TQBoard::topScore()->scoreText->text); }
 };
 
 TEST_F(GuideDialogTest, PrepareGuideLiftsTheScrewAndTakesTwoOfItsColourOffLowerFloors) {

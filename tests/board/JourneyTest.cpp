@@ -32,11 +32,11 @@ protected:
         return seq ? seq->level()->id : 0;
     }
     std::string Label(const char* dialog) {
-        return quorin::DialogManager::GetDialog(dialog)
-            ->node()
-            ->Find("Content/NextBtn/Label")
-            ->GetComponent<engine::Text>()
-            ->text;
+        return std::string(quorin::DialogManager::GetDialog(dialog)
+                               ->node()
+                               ->Find("Content/NextBtn/Label")
+                               ->GetComponent<engine::Text>()
+                               ->text);
     }
     static LevelInfo Stored() {
         LevelInfo stored;

@@ -18,7 +18,7 @@ using boardtest::BoardFixture;
 
 class ScoreDisplayTest : public BoardFixture {
 protected:
-    std::string Shown() { return TQBoard::topScore()->scoreText->text; }
+    std::string Shown() { return std::string(TQBoard::topScore()->scoreText->text); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame(0.01);

@@ -30,7 +30,7 @@ public:
     engine::Color tint = engine::Color::white();
     std::vector<engine::Vector2> outline;
     Mood mood = Mood::Calm;
-    std::string hint;
+    engine::PoolString hint;  // text a scene object keeps, in pooled memory
 
     void Properties(PropertyArchive& a) override {
         Component::Properties(a);
@@ -42,7 +42,7 @@ public:
         a.Property("tint", tint);
         a.Property("outline", outline);
         a.Enum("mood", mood, {"Calm", "Busy"});
-        a.OptionalProperty("hint", hint, std::string());
+        a.OptionalProperty("hint", hint, engine::PoolString());
     }
 };
 
@@ -57,12 +57,12 @@ TEST(PropertyArchiveTest, OneDescriptionLoadsSavesAndLeavesAbsentMembersAlone) {
         "tint": "#10203040", "outline": [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0]], "mood": "Busy", "enabled": false})"));
 
     Gauge fresh;
-    fresh.Load(json::object({{"label", "only"}, {"hint", "h"}}));
+    fresh.Load(json::object({{"label", "only"}, {"hint", "a hint longer than a short string"}}));
     json partial;
     fresh.Save(partial);
     EXPECT_EQ(partial["label"], "only");
     EXPECT_EQ(partial["level"], 3);  // absent members keep the field's value
-    EXPECT_EQ(partial["hint"], "h");
+    EXPECT_EQ(partial["hint"], "a hint longer than a short string");
     EXPECT_FALSE(partial.contains("enabled"));  // omitted while at its default
 }
 
@@ -71,6 +71,7 @@ TEST(PropertyArchiveTest, MembersOfTheWrongKindOrRangeThrowNamingTheMember) {
         R"({"lit": 1})",      R"({"level": 2.5})",     R"({"level": 4294967296})", R"({"level": "3"})",
         R"({"ratio": 1.5})",  R"({"label": 4})",       R"({"at": [1]})",           R"({"at": [1, "2"]})",
         R"({"tint": "red"})", R"({"outline": [[0]]})", R"({"mood": "Sleepy"})",    R"({"enabled": "no"})",
+        R"({"hint": 4})",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

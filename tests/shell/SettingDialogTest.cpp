@@ -52,7 +52,7 @@ protected:
     SettingDialog* Dialog() { return quorin::DialogManager::GetDialog<SettingDialog>(); }
     engine::Node* Part(const char* path) { return Dialog()->node()->Find(path); }
     bool Shown(const char* path) { return Part(path)->activeSelf(); }
-    std::string Title() { return Dialog()->title->text; }
+    std::string Title() { return std::string(Dialog()->title->text); }
     // The pause button of the game screen, then the pop-in.
     void Pause() {
         TapDialogButton("TQGameDialog", "Top/Pause");
@@ -72,7 +72,7 @@ TEST_F(SettingDialogTest, TheLoadingScreenGetsTheSettingsFaceAndTheGameThePauseF
     EXPECT_EQ(
         std::vector<bool>({Shown("Content/OkBtn"), Shown("Content/ResumeBtn"), Shown("Content/RestartBtn")}),
         std::vector<bool>({true, false, false}));
-    EXPECT_EQ(Dialog()->versionText->text, "V" + engine::Application::version());
+    EXPECT_EQ(std::string(Dialog()->versionText->text), "V" + engine::Application::version());
     EXPECT_EQ(CountEvents("game_pause"), 0);
     TapSetting("Content/OkBtn");
     Advance(0.5);

@@ -39,32 +39,36 @@ void TweenManager::Adopt(Tween* tween) {
     _pending.push_back(tween);
 }
 
+// An empty pool doubles (by 16 at least), so a new peak of live tweens costs a few allocations at
+// once instead of one at each step up, and play soon reaches a size it does not outgrow.
+template <class T>
+T* TweenManager::TakePooled(std::vector<std::unique_ptr<T>>& all, std::vector<T*>& free) {
+    if (free.empty()) {
+        const std::size_t grow = std::max<std::size_t>(16, all.size());
+        all.reserve(all.size() + grow);
+        free.reserve(all.size() + grow);
+        for (std::size_t i = 0; i < grow; ++i) {
+            all.push_back(std::make_unique<T>());
+            all.back()->_pooled = true;
+            free.push_back(all.back().get());
+        }
+    }
+    T* t = free.back();
+    free.pop_back();
+    t->_pooled = false;
+    return t;
+}
+
 Tweener* TweenManager::NewTweener() {
     EnsureHook();
-    Tweener* t = nullptr;
-    if (!_freeTweeners.empty()) {
-        t = _freeTweeners.back();
-        _freeTweeners.pop_back();
-        t->_pooled = false;
-    } else {
-        _tweeners.push_back(std::make_unique<Tweener>());
-        t = _tweeners.back().get();
-    }
+    Tweener* t = TakePooled(_tweeners, _freeTweeners);
     Adopt(t);
     return t;
 }
 
 Sequence* TweenManager::NewSequence() {
     EnsureHook();
-    Sequence* s = nullptr;
-    if (!_freeSequences.empty()) {
-        s = _freeSequences.back();
-        _freeSequences.pop_back();
-        s->_pooled = false;
-    } else {
-        _sequences.push_back(std::make_unique<Sequence>());
-        s = _sequences.back().get();
-    }
+    Sequence* s = TakePooled(_sequences, _freeSequences);
     Adopt(s);
     return s;
 }

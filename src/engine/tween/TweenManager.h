@@ -54,6 +54,8 @@ private:
     TweenManager() = default;
     void EnsureHook();
     void Adopt(Tween* tween);
+    template <class T>
+    static T* TakePooled(std::vector<std::unique_ptr<T>>& all, std::vector<T*>& free);
     void Release(Tween* tween);
     void DropAll();
 

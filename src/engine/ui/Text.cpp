@@ -48,7 +48,7 @@ int Row(TextAnchor a) {
     return static_cast<int>(a) / 3;  // 0 upper, 1 middle, 2 lower
 }
 
-std::shared_ptr<Bitmap> RenderSurface(TTF_Font* font, const std::string& text, int wrapPixels,
+std::shared_ptr<Bitmap> RenderSurface(TTF_Font* font, const PoolString& text, int wrapPixels,
                                       TextAnchor align) {
     static constexpr SDL_Color white{255, 255, 255, 255};
     const int column = Column(align);
@@ -57,20 +57,20 @@ std::shared_ptr<Bitmap> RenderSurface(TTF_Font* font, const std::string& text, i
                                                 : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* surface = nullptr;
     // Wrapped rendering also honours line breaks; a width of 0 breaks only at them.
-    if (wrapPixels > 0 || text.find('\n') != std::string::npos) {
+    if (wrapPixels > 0 || text.find('\n') != PoolString::npos) {
         surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels));
     } else {
         surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
     ++TextStats().renders;
     if (!surface) {
-        Log::Error(std::string("[Text] cannot render \"") + text + "\": " + TTF_GetError());
+        Log::Error("[Text] cannot render \"" + std::string(text) + "\": " + TTF_GetError());
         return nullptr;
     }
     return Bitmap::FromSurface(surface);
 }
 
-std::string CacheKey(const std::string& text, const std::string& font, int px, int wrap, int outline,
+std::string CacheKey(std::string_view text, const std::string& font, int px, int wrap, int outline,
                      TextAnchor align) {
     std::string key;
     key.reserve(text.size() + font.size() + 32);
@@ -117,10 +117,11 @@ Vector2 Text::preferredSize() const {
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line(
+            std::string_view(text).substr(start, end == PoolString::npos ? PoolString::npos : end - start));
         int w = 0, h = 0;
         if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) width = std::max(width, w);
-        if (end == std::string::npos) break;
+        if (end == PoolString::npos) break;
         ++lines;
         start = end + 1;
     }

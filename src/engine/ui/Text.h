@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/BlockPool.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ class Bitmap;
 class Text : public Graphic {
     TORQLY_COMPONENT(Text)
 public:
-    std::string text;                // UTF-8; "\n" breaks lines
+    PoolString text;                 // UTF-8; "\n" breaks lines
     std::string font{"DejaVuSans"};  // a face name ("DejaVuSans-Bold") or a font file path
     float fontSize = 32;             // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -59,7 +60,8 @@ public:
 
 private:
     struct Key {
-        std::string text, font;
+        PoolString text;
+        std::string font;
         int pixelSize = 0, wrapPixels = 0, outlinePixels = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
     };

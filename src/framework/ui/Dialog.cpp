@@ -34,8 +34,8 @@ void Dialog::OnEnable() {
     if (isPlayOpenAnimation && _content) {
         if (engine::Tween* animation = GetOpenAnimation()) {
             _openAnimation = animation->handle();
-            engine::Ref<Dialog> self = this;
-            animation->OnComplete([self] {
+            // OnDisable kills this tween, so the dialog outlives every call of it.
+            animation->OnComplete([self = engine::UseRef<Dialog>(this)] {
                 if (Dialog* d = self.get()) d->FinishOpen();
             });
             return;
@@ -62,8 +62,8 @@ void Dialog::Close() {
     if (isPlayCloseAnimation) {
         if (engine::Tween* animation = GetCloseAnimation()) {
             _closeAnimation = animation->handle();
-            animation->OnComplete([self] {
-                if (Dialog* d = self.get()) d->FinishClose();
+            animation->OnComplete([close = engine::UseRef<Dialog>(this)] {
+                if (Dialog* d = close.get()) d->FinishClose();
             });
             return;
         }

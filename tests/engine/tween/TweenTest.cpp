@@ -339,16 +339,16 @@ TEST_F(TweenTest, TweensMadeDuringAnUpdateStartOnTheNextFrame) {
 
 TEST_F(TweenTest, DeadTweensAreReusedAndOldHandlesStayEmpty) {
     auto& manager = engine::TweenManager::Instance();
-    const int pooled = manager.PooledCount();
     engine::Tween* firstTween = Tweens::Value(0.0f, 1.0f, 0.05f, [](float) {});
+    const int spare = manager.PooledCount();
     TweenHandle first = firstTween->handle();
     Frames(4);
     EXPECT_FALSE(first);
-    EXPECT_EQ(manager.PooledCount(), std::max(pooled, 1));  // back in the pool
+    EXPECT_EQ(manager.PooledCount(), spare + 1);  // back in the pool
     engine::Tween* second = Tweens::Value(0.0f, 1.0f, 0.05f, [](float) {});
     EXPECT_EQ(second, firstTween);  // the same object, reused
     EXPECT_EQ(first.get(), nullptr);
-    EXPECT_EQ(manager.PooledCount(), std::max(pooled, 1) - 1);
+    EXPECT_EQ(manager.PooledCount(), spare);
     first.Kill();  // a stale handle does not reach the new tween
     EXPECT_TRUE(second->IsActive());
     EXPECT_EQ(manager.ActiveCount(), 1);

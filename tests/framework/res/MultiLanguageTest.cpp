@@ -41,7 +41,7 @@ protected:
                                     "label.json");
         return engine::Resources::Instantiate(*tpl);
     }
-    static std::string TextOf(Node* n) { return n->GetComponent<engine::Text>()->text; }
+    static std::string TextOf(Node* n) { return std::string(n->GetComponent<engine::Text>()->text); }
 
     testsupport::TempDir dir;
 
