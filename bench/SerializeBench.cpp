@@ -78,6 +78,19 @@ void BM_ToStoredText(benchmark::State& state, T record) {
     state.counters["text_bytes"] = static_cast<double>(bytes);
 }
 
+// As a save does it: into a kept text.
+template <class T>
+void BM_ToStoredTextInto(benchmark::State& state, T record) {
+    std::string text;
+    AllocsPerOp allocs;
+    for (auto _ : state) {
+        allocs.Tick();
+        SerializeUtil::SerializeToString(record, true, text);
+        benchmark::DoNotOptimize(text);
+    }
+    allocs.Report(state);
+}
+
 template <class T>
 void BM_FromStoredText(benchmark::State& state, T record) {
     std::string text = SerializeUtil::SerializeToString(record, true);
@@ -113,6 +126,8 @@ BENCHMARK_CAPTURE(BM_ToStoredText, CountInfo, Count());
 BENCHMARK_CAPTURE(BM_ToStoredText, DeviceInfo, Device());
 BENCHMARK_CAPTURE(BM_ToStoredText, ResUpInfo, ResUp());
 BENCHMARK_CAPTURE(BM_ToStoredText, SettingInfo, SettingInfo{});
+BENCHMARK_CAPTURE(BM_ToStoredTextInto, CountInfo, Count());
+BENCHMARK_CAPTURE(BM_ToStoredTextInto, ResUpInfo, ResUp());
 BENCHMARK_CAPTURE(BM_FromStoredText, CountInfo, Count());
 BENCHMARK_CAPTURE(BM_FromStoredText, DeviceInfo, Device());
 BENCHMARK_CAPTURE(BM_FromStoredText, ResUpInfo, ResUp());

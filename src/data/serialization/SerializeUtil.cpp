@@ -3,15 +3,63 @@
 #include "data/serialization/Nrbf.h"
 
 namespace torqly {
+namespace {
+
+// A graph buffer past this size is given back after use instead of being kept for the next one.
+constexpr std::size_t KEPT_GRAPH_BYTES = std::size_t{256} << 10;
+
+// The bytes behind the text form, kept per thread between calls. A call made while they are in use
+// (an accessor serialising another record) gets a buffer of its own, so it cannot disturb the outer one.
+class GraphScratch {
+public:
+    GraphScratch() : _bytes(Kept().busy ? _own : Kept().bytes) {
+        if (&_bytes == &Kept().bytes) Kept().busy = true;
+    }
+    ~GraphScratch() {
+        if (&_bytes != &Kept().bytes) return;
+        if (_bytes.capacity() > KEPT_GRAPH_BYTES) Bytes().swap(_bytes);
+        Kept().busy = false;
+    }
+    GraphScratch(const GraphScratch&) = delete;
+    GraphScratch& operator=(const GraphScratch&) = delete;
+    Bytes& bytes() { return _bytes; }
+
+private:
+    struct Slot {
+        Bytes bytes;
+        bool busy = false;
+    };
+    static Slot& Kept() {
+        thread_local Slot slot;
+        return slot;
+    }
+    Bytes _own;
+    Bytes& _bytes;
+};
+
+}  // namespace
+
+void SerializeUtil::SerializeToBinary(const Serializable& obj, bool isEncryp, Bytes& out) {
+    nrbf::WriteGraph(obj, out);
+    if (isEncryp) Scramble(out);
+}
 
 Bytes SerializeUtil::SerializeToBinary(const Serializable& obj, bool isEncryp) {
-    Bytes bytes = nrbf::WriteGraph(obj);
-    if (isEncryp) Scramble(bytes);
+    Bytes bytes;
+    SerializeToBinary(obj, isEncryp, bytes);
     return bytes;
 }
 
+void SerializeUtil::SerializeToString(const Serializable& obj, bool isEncryp, std::string& out) {
+    GraphScratch scratch;
+    SerializeToBinary(obj, isEncryp, scratch.bytes());
+    platform::Base64Encode(scratch.bytes().data(), scratch.bytes().size(), out);
+}
+
 std::string SerializeUtil::SerializeToString(const Serializable& obj, bool isEncryp) {
-    return platform::Base64Encode(SerializeToBinary(obj, isEncryp));
+    std::string text;
+    SerializeToString(obj, isEncryp, text);
+    return text;
 }
 
 bool SerializeUtil::DeserializeInto(std::span<const std::uint8_t> data, bool isDecryp, Serializable& out) {
