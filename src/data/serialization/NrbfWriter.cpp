@@ -134,8 +134,6 @@ private:
 
     void End() {
         _out = nullptr;
-        _queue.clear();
-        _head = 0;
         if (_queue.capacity() > KEPT_QUEUE_ITEMS) std::vector<Item>().swap(_queue);
         if (_metadata.capacity() > KEPT_CLASSES) std::vector<ClassEntry>().swap(_metadata);
         _busy = false;
