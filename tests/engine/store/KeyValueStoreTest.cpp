@@ -103,13 +103,21 @@ TEST(KeyValueStoreTest, EveryFlushWritesEachChangedKeyOfItsOwnRound) {
         std::string key;
         const char* value;  // null: delete
     };
-    const std::vector<std::vector<Write>> rounds = {
+    std::vector<std::vector<Write>> rounds = {
         {{"PDI_CountInfo", "c1"}, {"PDI_SettingInfo", "s1"}, {longKey, "l1"}},
         {{"z", "1"}, {"PDI_CountInfo", nullptr}, {"PDI_SettingInfo", "s2"}},
         {{"PDI_CountInfo", "c3"}, {"z", nullptr}, {"after.the.deletes", "n"}, {longKey, nullptr}},
         {{"x", "x"}, {"x", nullptr}, {"PDI_SettingInfo", "s4"}, {"PDI_SettingInfo", "s4b"}},
         {{longKey, "l5"}, {"PDI_CountInfo", "c5"}, {"a", "1"}, {"b", "2"}, {"c", "3"}},
     };
+    // More keys in one flush than the store keeps nodes of, then some of them again.
+    std::vector<Write> many, some;
+    for (int i = 0; i < 100; ++i)
+        many.push_back({"many." + std::to_string(i), "m"});
+    for (int i = 0; i < 100; i += 3)
+        some.push_back({"many." + std::to_string(i), i % 2 ? "odd" : nullptr});
+    rounds.push_back(many);
+    rounds.push_back(some);
     testsupport::TempDir dir;
     KeyValueStore store(dir.str());
     ASSERT_TRUE(store.IsOpen()) << store.LastError();
