@@ -412,17 +412,28 @@ private:
     std::size_t _head = 0;
 };
 
+// Set when this thread's kept writer is destroyed: a graph written after that (a save from a static
+// destructor at exit) gets a fresh writer.
+thread_local bool t_keptWriterGone = false;
+
+struct KeptWriter {
+    Writer writer;
+    ~KeptWriter() { t_keptWriterGone = true; }
+};
+
 // The kept writer of this thread, or a fresh one while it is busy. Per thread, the kept tables need
 // no lock; the busy check makes a nested graph harmless to the one around it.
 template <class Write>
 void WithWriter(Write&& write) {
-    thread_local Writer kept;
-    if (kept.Busy()) {
-        Writer fresh;
-        write(fresh);
-        return;
+    if (!t_keptWriterGone) {
+        thread_local KeptWriter kept;
+        if (!kept.writer.Busy()) {
+            write(kept.writer);
+            return;
+        }
     }
-    write(kept);
+    Writer fresh;
+    write(fresh);
 }
 
 }  // namespace

@@ -8,17 +8,18 @@ namespace {
 // A graph buffer past this size is given back after use instead of being kept for the next one.
 constexpr std::size_t KEPT_GRAPH_BYTES = std::size_t{256} << 10;
 
+// Set when this thread's kept bytes are destroyed (a save from a static destructor at exit).
+thread_local bool t_keptBytesGone = false;
+
 // The bytes behind the text form, kept per thread between calls. A call made while they are in use
 // (an accessor serialising another record) gets a buffer of its own, so it cannot disturb the outer one.
 class GraphScratch {
 public:
-    GraphScratch() : _bytes(Kept().busy ? _own : Kept().bytes) {
-        if (&_bytes == &Kept().bytes) Kept().busy = true;
-    }
+    GraphScratch() : _kept(Lend()), _bytes(_kept ? _kept->bytes : _own) {}
     ~GraphScratch() {
-        if (&_bytes != &Kept().bytes) return;
+        if (!_kept) return;
         if (_bytes.capacity() > KEPT_GRAPH_BYTES) Bytes().swap(_bytes);
-        Kept().busy = false;
+        _kept->busy = false;
     }
     GraphScratch(const GraphScratch&) = delete;
     GraphScratch& operator=(const GraphScratch&) = delete;
@@ -28,11 +29,17 @@ private:
     struct Slot {
         Bytes bytes;
         bool busy = false;
+        ~Slot() { t_keptBytesGone = true; }
     };
-    static Slot& Kept() {
+    // The kept slot, marked busy; null when it is in use or gone.
+    static Slot* Lend() {
+        if (t_keptBytesGone) return nullptr;
         thread_local Slot slot;
-        return slot;
+        if (slot.busy) return nullptr;
+        slot.busy = true;
+        return &slot;
     }
+    Slot* _kept;
     Bytes _own;
     Bytes& _bytes;
 };
