@@ -51,7 +51,7 @@ ResUpInfo ResUp() {
 class AllocsPerOp {
 public:
     void Tick() {
-        if (_iterations++ == 0) _start = benchsupport::Allocations();
+        if (_iterations++ == 1) _start = benchsupport::Allocations();
     }
     void Report(benchmark::State& state) const {
         if (_iterations < 2) return;
