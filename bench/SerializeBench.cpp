@@ -1,4 +1,5 @@
 // Stored form of the player records: object graph + scramble + Base64, and back.
+// Counters: text_bytes, the stored text's size; allocs/op, heap allocations per call once warm.
 // Run: build/release/bin/torqly_bench_serialize
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include "data/records/ResUpInfo.h"
 #include "data/records/SettingInfo.h"
 #include "data/serialization/SerializeUtil.h"
+#include "support/AllocationCounter.h"
 
 using namespace torqly;
 
@@ -45,24 +47,60 @@ ResUpInfo ResUp() {
     return r;
 }
 
+// Heap allocations per iteration, the first (warm-up) iteration left out.
+class AllocsPerOp {
+public:
+    void Tick() {
+        if (_iterations++ == 1) _start = benchsupport::Allocations();
+    }
+    void Report(benchmark::State& state) const {
+        if (_iterations < 2) return;
+        state.counters["allocs/op"] =
+            static_cast<double>(benchsupport::Allocations() - _start) / static_cast<double>(_iterations - 1);
+    }
+
+private:
+    long long _start = 0;
+    long long _iterations = 0;
+};
+
 template <class T>
 void BM_ToStoredText(benchmark::State& state, T record) {
     std::size_t bytes = 0;
+    AllocsPerOp allocs;
     for (auto _ : state) {
+        allocs.Tick();
         std::string text = SerializeUtil::SerializeToString(record, true);
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
+    allocs.Report(state);
     state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+
+// As a save does it: into a kept text.
+template <class T>
+void BM_ToStoredTextInto(benchmark::State& state, T record) {
+    std::string text;
+    AllocsPerOp allocs;
+    for (auto _ : state) {
+        allocs.Tick();
+        SerializeUtil::SerializeToString(record, true, text);
+        benchmark::DoNotOptimize(text);
+    }
+    allocs.Report(state);
 }
 
 template <class T>
 void BM_FromStoredText(benchmark::State& state, T record) {
     std::string text = SerializeUtil::SerializeToString(record, true);
+    AllocsPerOp allocs;
     for (auto _ : state) {
+        allocs.Tick();
         auto back = SerializeUtil::Deserialize<T>(text, true);
         benchmark::DoNotOptimize(back);
     }
+    allocs.Report(state);
 }
 
 void BM_AllFourRoundTrip(benchmark::State& state) {
@@ -88,6 +126,8 @@ BENCHMARK_CAPTURE(BM_ToStoredText, CountInfo, Count());
 BENCHMARK_CAPTURE(BM_ToStoredText, DeviceInfo, Device());
 BENCHMARK_CAPTURE(BM_ToStoredText, ResUpInfo, ResUp());
 BENCHMARK_CAPTURE(BM_ToStoredText, SettingInfo, SettingInfo{});
+BENCHMARK_CAPTURE(BM_ToStoredTextInto, CountInfo, Count());
+BENCHMARK_CAPTURE(BM_ToStoredTextInto, ResUpInfo, ResUp());
 BENCHMARK_CAPTURE(BM_FromStoredText, CountInfo, Count());
 BENCHMARK_CAPTURE(BM_FromStoredText, DeviceInfo, Device());
 BENCHMARK_CAPTURE(BM_FromStoredText, ResUpInfo, ResUp());

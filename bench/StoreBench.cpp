@@ -1,10 +1,13 @@
 // The persistent store's costs: a flush of the four player records (about 2 KB of text each) and an open.
 // The data folder is made under the system temp folder (TMPDIR): point TMPDIR at a real disk to measure a
-// durable commit, since a RAM-backed /tmp makes the fsync free.
+// durable commit, since a RAM-backed /tmp makes the fsync free. allocs/flush: heap allocations per round of
+// four writes and a flush, once warm.
 
 #include "engine/store/KeyValueStore.h"
 
 #include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
 
 #include <filesystem>
 #include <random>
@@ -39,7 +42,9 @@ void BM_FlushFourRecords(benchmark::State& state) {
     if (!store.IsOpen()) state.SkipWithError(store.LastError().c_str());
     std::string record(2048, 'A');
     std::size_t round = 0;
+    long long allocs = 0;
     for (auto _ : state) {
+        if (round == 1) allocs = benchsupport::Allocations();  // from the second round: warm
         ++round;
         for (const char* key : KEYS) {
             record[round % record.size()] =
@@ -48,6 +53,9 @@ void BM_FlushFourRecords(benchmark::State& state) {
         }
         if (!store.Flush()) state.SkipWithError("flush failed");
     }
+    if (round > 1)
+        state.counters["allocs/flush"] =
+            static_cast<double>(benchsupport::Allocations() - allocs) / static_cast<double>(round - 1);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * 2048);
 }

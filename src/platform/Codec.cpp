@@ -9,11 +9,20 @@
 namespace platform {
 
 std::string Base64Encode(const std::uint8_t* data, std::size_t size) {
-    std::string out(4 * ((size + 2) / 3), '\0');
-    if (size == 0) return out;
+    std::string out;
+    Base64Encode(data, size, out);
+    return out;
+}
+
+void Base64Encode(const std::uint8_t* data, std::size_t size, std::string& out) {
+    if (size == 0) {
+        out.clear();
+        return;
+    }
+    // The encoder also writes a terminating NUL: the string's own terminator takes it.
+    out.resize(4 * ((size + 2) / 3));
     int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
     out.resize(static_cast<std::size_t>(written));
-    return out;
 }
 
 std::optional<Bytes> Base64Decode(std::string_view text) {

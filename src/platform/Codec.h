@@ -17,6 +17,8 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t size);
 inline std::string Base64Encode(const Bytes& bytes) {
     return Base64Encode(bytes.data(), bytes.size());
 }
+// The same text into `out` (replaced; its capacity is reused).
+void Base64Encode(const std::uint8_t* data, std::size_t size, std::string& out);
 // Standard alphabet with padding; ASCII white space is skipped. Anything else fails.
 std::optional<Bytes> Base64Decode(std::string_view text);
 

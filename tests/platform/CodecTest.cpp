@@ -17,6 +17,14 @@ TEST(CodecTest, Base64RoundTripsAndRejectsJunk) {
     EXPECT_EQ(platform::ToString(*platform::Base64Decode("Zm9v\r\nYmFy")), "foobar");
 }
 
+TEST(CodecTest, Base64IntoAKeptTextReplacesWhatItHeld) {
+    std::string text;
+    for (std::string s : {"foobar", "f", "", "a longer input than any before it", "fo", ""}) {
+        platform::Base64Encode(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), text);
+        EXPECT_EQ(text, platform::Base64Encode(platform::ToBytes(s))) << s;
+    }
+}
+
 TEST(CodecTest, GzipRoundTripsAndRejectsDamage) {
     Bytes text = platform::ToBytes(std::string(5000, 'a') + "tail");
     Bytes gz = platform::GzipCompress(text);

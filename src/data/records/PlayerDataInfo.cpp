@@ -81,12 +81,13 @@ bool PlayerDataInfo::Save() {
 
 bool PlayerDataInfo::DoSave(const std::string& key) {
     try {
-        std::string text = SerializeUtil::SerializeToString(*this, true);
-        if (_lastSaveStr && *_lastSaveStr == text) return true;
+        SerializeUtil::SerializeToString(*this, true, _saveText);
+        if (_lastSaveStr && *_lastSaveStr == _saveText) return true;
         engine::KeyValueStore& store = Store();
         if (!store.IsOpen()) throw std::runtime_error("the store is not open: " + store.LastError());
-        store.SetString(key, text);
-        _lastSaveStr = std::move(text);
+        store.SetString(key, _saveText);
+        if (!_lastSaveStr) _lastSaveStr.emplace();
+        _lastSaveStr->swap(_saveText);
         return true;
     } catch (const std::exception& e) {
         engine::Log::Error("[PlayerDataInfo] [Save] error: key:" + key + ", " + e.what());

@@ -84,6 +84,8 @@ protected:
 
     std::string _prefsKey;  // "PDI_" + class name, set when loaded or made
     Text _lastSaveStr;      // the text the last save of this run wrote; null before
+    // Where a save writes its text; it trades buffers with _lastSaveStr, so saves reuse both.
+    std::string _saveText;
 };
 
 }  // namespace torqly

@@ -74,6 +74,10 @@ inline constexpr std::string_view STRING_LIST_CLASS =
 platform::Bytes WriteGraph(const Serializable& root);
 // A root List<item> of the records (none null, all of class item).
 platform::Bytes WriteListGraph(const RecordClass& item, std::span<const Serializable* const> items);
+// As above, into `out` (replaced; its capacity is reused). On a throw `out` holds a partial graph.
+void WriteGraph(const Serializable& root, platform::Bytes& out);
+void WriteListGraph(const RecordClass& item, std::span<const Serializable* const> items,
+                    platform::Bytes& out);
 // False when the graph has no root object; throws SerializeError / InvalidCastError. `trailing`, when
 // given, gets the number of bytes after the end of the graph.
 bool ReadGraph(std::span<const std::uint8_t> data, Serializable& out, std::size_t* trailing = nullptr);

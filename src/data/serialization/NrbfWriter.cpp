@@ -5,12 +5,19 @@
 // ClassWithId for the next ones, List<string> with .NET's capacity and its shared empty array. A
 // root List<T> of records is written as .NET writes it: its _items a BinaryArray of T referring to
 // the records, which follow in order.
+//
+// A writer is kept per thread and reused, so a graph written into a kept buffer allocates nothing
+// once the tables have grown to the size of the graphs met. Every run starts from a clean state; a
+// graph asked for while the kept writer is busy (an accessor that serialises another record) gets a
+// writer of its own.
 
-#include <deque>
+#include <initializer_list>
 #include <limits>
-#include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/serialization/DataError.h"
 #include "data/serialization/Nrbf.h"
@@ -31,35 +38,37 @@ std::int32_t ListCapacity(std::size_t size) {
     return static_cast<std::int32_t>(cap);
 }
 
-std::string RecordListClass(const RecordClass& item) {
-    return "System.Collections.Generic.List`1[[" + std::string(item.Name()) + ", " +
-           std::string(RECORD_LIBRARY) + "]]";
-}
+// Tables past these sizes are given back after a run instead of being kept for the next one.
+constexpr std::size_t KEPT_QUEUE_ITEMS = 4096;
+constexpr std::size_t KEPT_CLASSES = 64;
 
 class Writer {
 public:
-    Bytes Run(const Serializable& root) {
+    bool Busy() const { return _busy; }
+
+    void Run(const Serializable& root, Bytes& out) {
+        Session session(*this, out);
         std::int32_t rootId = NewId();
         Header(rootId);
         _queue.push_back({Item::Record, &root, nullptr, rootId});
-        return Drain();
+        Drain();
     }
 
-    Bytes RunList(const RecordClass& item, std::span<const Serializable* const> items) {
+    void RunList(const RecordClass& item, std::span<const Serializable* const> items, Bytes& out) {
         for (const Serializable* record : items) {
             if (!record) throw SerializeError("a list of records cannot hold a null item");
             if (&record->Class() != &item)
                 throw SerializeError("a List<" + std::string(item.Name()) + "> cannot hold a " +
                                      std::string(record->Class().Name()));
         }
+        Session session(*this, out);
         std::int32_t id = NewId();
         Header(id);
         // The library of the item array comes before the list's class record.
         EnsureLibrary();
-        const std::string listClass = RecordListClass(item);
         U8(SystemClassWithMembersAndTypes);
         I32(id);
-        Lps(listClass);
+        LpsOf({"System.Collections.Generic.List`1[[", item.Name(), ", ", RECORD_LIBRARY, "]]"});
         I32(3);
         Lps("_items");
         Lps("_size");
@@ -67,7 +76,7 @@ public:
         U8(BtClass);
         U8(BtPrimitive);
         U8(BtPrimitive);
-        Lps(std::string(item.Name()) + "[]");
+        LpsOf({item.Name(), "[]"});
         I32(_libraryId);
         U8(PtInt32);
         U8(PtInt32);
@@ -94,10 +103,42 @@ public:
             _queue.push_back({Item::Record, record, nullptr, recordId});
         }
         NullRun(capacity - size);
-        return Drain();
+        Drain();
     }
 
 private:
+    // One run: a clean state over the caller's buffer, and the writer free again however it ends.
+    class Session {
+    public:
+        Session(Writer& writer, Bytes& out) : _writer(writer) { _writer.Begin(out); }
+        ~Session() { _writer.End(); }
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+
+    private:
+        Writer& _writer;
+    };
+
+    void Begin(Bytes& out) {
+        _busy = true;
+        out.clear();
+        _out = &out;
+        _nextId = 1;
+        _libraryId = 0;
+        _metadata.clear();
+        _emptyArrayId.reset();
+        _lastWasEmptyArray = false;
+        _queue.clear();
+        _head = 0;
+    }
+
+    void End() {
+        _out = nullptr;
+        if (_queue.capacity() > KEPT_QUEUE_ITEMS) std::vector<Item>().swap(_queue);
+        if (_metadata.capacity() > KEPT_CLASSES) std::vector<ClassEntry>().swap(_metadata);
+        _busy = false;
+    }
+
     void Header(std::int32_t rootId) {
         U8(SerializedStreamHeader);
         I32(rootId);
@@ -106,10 +147,10 @@ private:
         I32(0);   // minor version
     }
 
-    Bytes Drain() {
-        while (!_queue.empty()) {
-            Item item = _queue.front();
-            _queue.pop_front();
+    void Drain() {
+        // Items queued while one is written go to the back; copy the item, the vector may grow.
+        while (_head < _queue.size()) {
+            Item item = _queue[_head++];
             switch (item.kind) {
                 case Item::Record:
                     WriteRecord(*item.record, item.id);
@@ -123,7 +164,6 @@ private:
             }
         }
         U8(MessageEnd);
-        return std::move(_out);
     }
 
     struct Item {
@@ -138,28 +178,34 @@ private:
         return _nextId++;
     }
 
-    void U8(std::uint8_t v) { _out.push_back(v); }
+    void U8(std::uint8_t v) { _out->push_back(v); }
     void I32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
         for (int i = 0; i < 4; ++i)
-            _out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+            _out->push_back(static_cast<std::uint8_t>(u >> (8 * i)));
     }
     void I64(std::int64_t v) {
         auto u = static_cast<std::uint64_t>(v);
         for (int i = 0; i < 8; ++i)
-            _out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+            _out->push_back(static_cast<std::uint8_t>(u >> (8 * i)));
     }
-    void Lps(std::string_view s) {
-        if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    void Lps(std::string_view s) { LpsOf({s}); }
+    // One length-prefixed string made of the parts, without joining them first.
+    void LpsOf(std::initializer_list<std::string_view> parts) {
+        std::size_t size = 0;
+        for (std::string_view part : parts)
+            size += part.size();
+        if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
             throw SerializeError("string too long to serialize");
-        auto n = static_cast<std::uint32_t>(s.size());
+        auto n = static_cast<std::uint32_t>(size);
         do {
             std::uint8_t b = n & 0x7f;
             n >>= 7;
             if (n) b |= 0x80;
             U8(b);
         } while (n);
-        _out.insert(_out.end(), s.begin(), s.end());
+        for (std::string_view part : parts)
+            _out->insert(_out->end(), part.begin(), part.end());
     }
 
     void EnsureLibrary() {
@@ -172,15 +218,15 @@ private:
 
     // The first object of a class carries the metadata; later ones point at it.
     bool WriteMetadataRef(std::string_view className, std::int32_t id) {
-        auto it = _metadata.find(className);
-        if (it == _metadata.end()) {
-            _metadata.emplace(className, id);
-            return false;
+        for (const ClassEntry& entry : _metadata) {
+            if (entry.first != className) continue;
+            U8(ClassWithId);
+            I32(id);
+            I32(entry.second);
+            return true;
         }
-        U8(ClassWithId);
-        I32(id);
-        I32(it->second);
-        return true;
+        _metadata.emplace_back(className, id);
+        return false;
     }
 
     void WriteRecord(const Serializable& obj, std::int32_t id) {
@@ -353,23 +399,63 @@ private:
         }
     }
 
-    Bytes _out;
+    using ClassEntry = std::pair<std::string_view, std::int32_t>;  // class name, its first object's id
+
+    Bytes* _out = nullptr;
+    bool _busy = false;
     std::int32_t _nextId = 1;
     std::int32_t _libraryId = 0;
-    std::map<std::string_view, std::int32_t, std::less<>> _metadata;  // class name -> first object id
+    std::vector<ClassEntry> _metadata;  // a graph holds few classes: a flat table beats a tree
     std::optional<std::int32_t> _emptyArrayId;
     bool _lastWasEmptyArray = false;
-    std::deque<Item> _queue;
+    std::vector<Item> _queue;  // first in, first out: written from _head on
+    std::size_t _head = 0;
 };
+
+// Set when this thread's kept writer is destroyed: a graph written after that (a save from a static
+// destructor at exit) gets a fresh writer.
+thread_local bool t_keptWriterGone = false;
+
+struct KeptWriter {
+    Writer writer;
+    ~KeptWriter() { t_keptWriterGone = true; }
+};
+
+// The kept writer of this thread, or a fresh one while it is busy. Per thread, the kept tables need
+// no lock; the busy check makes a nested graph harmless to the one around it.
+template <class Write>
+void WithWriter(Write&& write) {
+    if (!t_keptWriterGone) {
+        thread_local KeptWriter kept;
+        if (!kept.writer.Busy()) {
+            write(kept.writer);
+            return;
+        }
+    }
+    Writer fresh;
+    write(fresh);
+}
 
 }  // namespace
 
+void WriteGraph(const Serializable& root, Bytes& out) {
+    WithWriter([&](Writer& writer) { writer.Run(root, out); });
+}
+
+void WriteListGraph(const RecordClass& item, std::span<const Serializable* const> items, Bytes& out) {
+    WithWriter([&](Writer& writer) { writer.RunList(item, items, out); });
+}
+
 Bytes WriteGraph(const Serializable& root) {
-    return Writer().Run(root);
+    Bytes out;
+    WriteGraph(root, out);
+    return out;
 }
 
 Bytes WriteListGraph(const RecordClass& item, std::span<const Serializable* const> items) {
-    return Writer().RunList(item, items);
+    Bytes out;
+    WriteListGraph(item, items, out);
+    return out;
 }
 
 }  // namespace torqly::nrbf

@@ -36,6 +36,10 @@ public:
     static Bytes SerializeToBinary(const Serializable& obj, bool isEncryp);
     // Base64 (standard alphabet, padded) of SerializeToBinary.
     static std::string SerializeToString(const Serializable& obj, bool isEncryp);
+    // The same results into the caller's buffer (replaced; its capacity is reused), so a repeated save
+    // allocates nothing once the buffers are warm. On a throw `out` holds no usable result.
+    static void SerializeToBinary(const Serializable& obj, bool isEncryp, Bytes& out);
+    static void SerializeToString(const Serializable& obj, bool isEncryp, std::string& out);
 
     // Reads a graph whose root is a T. std::nullopt when the graph has no root object (root id 0).
     // Throws InvalidCastError for a root of another class, SerializeError for anything unreadable.

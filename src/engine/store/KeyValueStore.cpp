@@ -394,14 +394,32 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     } else {
         it->second.assign(value);
     }
-    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
+    MarkDirty(key);
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) return;
     _values.erase(it);
-    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
+    MarkDirty(key);
+}
+
+void KeyValueStore::MarkDirty(std::string_view key) {
+    if (_dirty.find(key) != _dirty.end()) return;
+    if (_spareKeys.empty()) {
+        _dirty.emplace(key);
+        return;
+    }
+    KeySet::node_type node = std::move(_spareKeys.back());
+    _spareKeys.pop_back();
+    node.value().assign(key);
+    _dirty.insert(std::move(node));
+}
+
+void KeyValueStore::ForgetDirty() {
+    while (!_dirty.empty() && _spareKeys.size() < SPARE_KEYS)
+        _spareKeys.push_back(_dirty.extract(_dirty.begin()));
+    _dirty.clear();
 }
 
 std::vector<std::string> KeyValueStore::Keys(std::string_view prefix) const {
@@ -454,7 +472,7 @@ bool KeyValueStore::Flush() {
         return Fail(TAG + std::string("Flush to ") + _folder + " failed: " + error + "; " + count +
                     " writes kept for a retry");
     }
-    _dirty.clear();
+    ForgetDirty();
     _lastError.clear();
     return true;
 }

@@ -209,6 +209,37 @@ TEST_F(PlayerDataTest, ClearReplacesTheRecordEverywhere) {
     EXPECT_EQ(StoredCount().historyMaxScore, 0);
 }
 
+TEST_F(PlayerDataTest, EachSaveStoresItsOwnTextAndSkipsOnlyAnUnchangedOne) {
+    CountInfo& count = PlayerData::countInfo();
+    ASSERT_TRUE(PlayerData::Flush());
+    // Back to an earlier value after a change: the last text, not an older one, decides the skip.
+    struct Step {
+        std::int32_t launchTime;
+        const char* date;
+        bool writes;
+    };
+    const Step steps[] = {
+        {1, "9/1/2024", true},
+        {2, "9/1/2024", true},
+        {2, "9/1/2024", false},
+        {1, "9/1/2024", true},
+        {1, "a much longer date text than before", true},
+        {1, "9/1/2024", true},
+        {1, "9/1/2024", false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.launchTime) + " " + s.date);
+        count.launchTime = s.launchTime;
+        count.date = s.date;
+        ASSERT_TRUE(count.Save());
+        EXPECT_EQ(store().PendingCount(), s.writes ? 1u : 0u);
+        const std::string want = SerializeUtil::SerializeToString(count, true);
+        EXPECT_EQ(store().GetString("PDI_CountInfo"), want);
+        EXPECT_EQ(count.lastSaveStr(), want);
+        ASSERT_TRUE(PlayerData::Flush());
+    }
+}
+
 TEST_F(PlayerDataTest, FailedSaveKeepsTheRecordForTheNextTry) {
     PlayerData::countInfo();
     auto before = PlayerData::countInfo().lastSaveStr();

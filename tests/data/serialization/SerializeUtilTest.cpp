@@ -373,3 +373,99 @@ TEST(SerializeUtilTest, MissingMembersKeepDefaultsExtraOnesAreSkippedRootlessGra
     rootMissing[1] = 1;
     EXPECT_THROW(SerializeUtil::Deserialize<CountInfo>(rootMissing, false), SerializeError);
 }
+
+TEST(SerializeUtilTest, KeptBuffersAndWriterGiveTheSameBytesGraphAfterGraph) {
+    // Big graphs (lists, shared empty arrays, nested classes) before and after small ones, and a root
+    // list between them, all through one byte buffer and one text.
+    std::vector<const GoldenCase*> order;
+    for (const GoldenCase& c : GoldenCases())
+        order.push_back(&c);
+    for (auto it = GoldenCases().rbegin(); it != GoldenCases().rend(); ++it)
+        order.push_back(&*it);
+    CountInfo first;
+    first.launchTime = 1;
+    first.date = "9/1/2024";
+    CountInfo second;
+    second.launchTime = 2;
+    second.date = "9/2/2024";
+    const std::vector<CountInfo> list = {first, second};
+    const Bytes listGolden = ReadGolden("CountInfoList_two");
+
+    Bytes bytes;
+    std::string text;
+    for (const GoldenCase* c : order) {
+        SCOPED_TRACE(c->file);
+        std::unique_ptr<Serializable> record = c->make();
+        Bytes golden = ReadGolden(c->file);
+        SerializeUtil::SerializeToBinary(*record, false, bytes);
+        EXPECT_EQ(bytes, golden);
+        Bytes scrambled = golden;
+        SerializeUtil::Scramble(scrambled);
+        SerializeUtil::SerializeToString(*record, true, text);
+        EXPECT_EQ(text, platform::Base64Encode(scrambled));
+        EXPECT_EQ(SerializeUtil::SerializeListToBinary(list, false), listGolden);
+    }
+}
+
+namespace {
+
+// A record whose nested field comes from an accessor the test controls: one that throws half way
+// through a graph, or one that serialises another record while the outer graph is being written.
+struct Probe : Serializable {
+    const RecordClass& Class() const override { return *rc; }
+    const RecordClass* rc = nullptr;
+    std::int32_t number = 7;
+    TextList names = std::vector<std::string>{"a", "b"};
+};
+
+CountInfo g_inner = FullCount();
+std::string g_innerText;
+Bytes g_innerBytes;
+
+RecordClass ProbeClass(const Serializable* (*getInner)(const Serializable&)) {
+    FieldInfo inner{};
+    inner.name = "inner";
+    inner.type = FieldType::Record;
+    inner.recordClass = &CountInfo::StaticClass();
+    inner.getRecord = getInner;
+    return RecordClass("Probe", {TORQLY_FIELD(Probe, number), TORQLY_FIELD(Probe, names), inner});
+}
+
+}  // namespace
+
+TEST(SerializeUtilTest, AGraphThatFailsHalfWayLeavesNothingForTheNext) {
+    // By the throw the names list is queued, the class table holds Probe and ids have been handed out.
+    const RecordClass throwing = ProbeClass(
+        [](const Serializable&) -> const Serializable* { throw SerializeError("no inner record"); });
+    Probe probe;
+    probe.rc = &throwing;
+    Bytes bytes;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(SerializeUtil::SerializeToBinary(probe, false, bytes), SerializeError);
+        EXPECT_EQ(SerializeUtil::SerializeToBinary(FullCount(), false), ReadGolden("CountInfo_full"));
+        SerializeUtil::SerializeToBinary(FullCount(), false, bytes);
+        EXPECT_EQ(bytes, ReadGolden("CountInfo_full"));
+    }
+}
+
+TEST(SerializeUtilTest, ASerialisationInsideAnotherDisturbsNeither) {
+    const RecordClass plain = ProbeClass([](const Serializable&) -> const Serializable* { return &g_inner; });
+    const RecordClass nesting = ProbeClass([](const Serializable&) -> const Serializable* {
+        SerializeUtil::SerializeToString(g_inner, true, g_innerText);
+        SerializeUtil::SerializeToBinary(g_inner, false, g_innerBytes);
+        return &g_inner;
+    });
+    Probe probe;
+    probe.rc = &plain;
+    const std::string want = SerializeUtil::SerializeToString(probe, true);
+    probe.rc = &nesting;
+    std::string text;
+    SerializeUtil::SerializeToString(probe, true, text);
+    EXPECT_EQ(text, want);
+    EXPECT_EQ(g_innerBytes, ReadGolden("CountInfo_full"));
+    EXPECT_EQ(g_innerText, SerializeUtil::SerializeToString(g_inner, true));
+    Probe plainProbe;
+    plainProbe.rc = &plain;
+    EXPECT_EQ(SerializeUtil::SerializeToBinary(probe, false),
+              SerializeUtil::SerializeToBinary(plainProbe, false));
+}

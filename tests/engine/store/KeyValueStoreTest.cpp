@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,71 @@ TEST(KeyValueStoreTest, WritesAreReadAtOnceAndSurviveReopenAfterFlush) {
     EXPECT_FALSE(reopened.HasKey("gone"));
     EXPECT_TRUE(reopened.HasKey("empty"));
     EXPECT_EQ(reopened.GetString("empty", "fallback"), "");
+}
+
+// What the database file holds, read over a connection of its own.
+std::map<std::string, std::string> StoredRows(const fs::path& folder) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(
+        sqlite3_open_v2((folder / KeyValueStore::FILE_NAME).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr), SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        rows.emplace(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                     reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST(KeyValueStoreTest, EveryFlushWritesEachChangedKeyOfItsOwnRound) {
+    // Rounds of writes on one store, a flush after each: keys come back after flushes, short and
+    // long, deleted after being set and set after being deleted.
+    const std::string longKey = "PDI_" + std::string(40, 'L');
+    struct Write {
+        std::string key;
+        const char* value;  // null: delete
+    };
+    std::vector<std::vector<Write>> rounds = {
+        {{"PDI_CountInfo", "c1"}, {"PDI_SettingInfo", "s1"}, {longKey, "l1"}},
+        {{"z", "1"}, {"PDI_CountInfo", nullptr}, {"PDI_SettingInfo", "s2"}},
+        {{"PDI_CountInfo", "c3"}, {"z", nullptr}, {"after.the.deletes", "n"}, {longKey, nullptr}},
+        {{"x", "x"}, {"x", nullptr}, {"PDI_SettingInfo", "s4"}, {"PDI_SettingInfo", "s4b"}},
+        {{longKey, "l5"}, {"PDI_CountInfo", "c5"}, {"a", "1"}, {"b", "2"}, {"c", "3"}},
+    };
+    // More keys in one flush than the store keeps nodes of, then some of them again.
+    std::vector<Write> many, some;
+    for (int i = 0; i < 100; ++i)
+        many.push_back({"many." + std::to_string(i), "m"});
+    for (int i = 0; i < 100; i += 3)
+        some.push_back({"many." + std::to_string(i), i % 2 ? "odd" : nullptr});
+    rounds.push_back(many);
+    rounds.push_back(some);
+    testsupport::TempDir dir;
+    KeyValueStore store(dir.str());
+    ASSERT_TRUE(store.IsOpen()) << store.LastError();
+    std::map<std::string, std::string> expected;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        SCOPED_TRACE("round " + std::to_string(i));
+        std::set<std::string> touched;
+        for (const Write& w : rounds[i]) {
+            bool had = store.HasKey(w.key);
+            if (w.value) {
+                store.SetString(w.key, w.value);
+                expected[w.key] = w.value;
+            } else {
+                store.DeleteKey(w.key);
+                expected.erase(w.key);
+            }
+            if (w.value || had) touched.insert(w.key);
+        }
+        EXPECT_EQ(store.PendingCount(), touched.size());
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(store.PendingCount(), 0u);
+        EXPECT_EQ(StoredRows(dir.path()), expected);
+    }
 }
 
 TEST(KeyValueStoreTest, CrashLosesOnlyTheWritesAfterTheLastFlush) {
