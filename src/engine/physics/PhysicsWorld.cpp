@@ -432,7 +432,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     // Same fields in the same frame give the same shapes: decomposing again would only allocate.
     if (!c._shapesValid || shapeChanged || std::memcmp(&toBody, &c._shapesToBody, sizeof toBody) != 0) {
         c._shapesValid = false;
-        // Polygons are overwritten in place by the decomposition, keeping their buffers.
+        // Polygons are overwritten in place by the decomposition, keeping their capacity.
         c._shapes.circles.clear();
         std::string error;
         if (!c.BuildShapes(toBody, c._shapes, error)) {
@@ -446,6 +446,9 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     }
     const ColliderShapes& shapes = c._shapes;
     c._failed = false;
+    // Room for the most shapes these fields can give in any frame: the same pane rejoining in
+    // another pose (more pieces) does not grow the list.
+    c._fixtures.reserve(shapes.circles.size() + shapes.polygons.capacity());
     b2FixtureDef def;
     def.density = c.isTrigger ? 0.0f : 1.0f;  // triggers add no mass
     def.friction = FRICTION;
@@ -484,7 +487,7 @@ void PhysicsWorld::PrepareShapes(Collider2D& c) {
     c.CommitShape();
     c._shapesValid = true;
     c._shapesToBody = toBody;
-    c._fixtures.reserve(c._shapes.circles.size() + c._shapes.polygons.size());
+    c._fixtures.reserve(c._shapes.circles.size() + c._shapes.polygons.capacity());
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
