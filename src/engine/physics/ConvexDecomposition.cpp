@@ -67,7 +67,10 @@ struct IndexPiece {
     std::size_t size() const { return n; }
     int operator[](std::size_t i) const { return at[i]; }
     void Clear() { n = 0; }
-    void PushBack(int k) { at[n++] = k; }
+    void PushBack(int k) {
+        assert(n < at.size());
+        at[n++] = k;
+    }
 };
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
