@@ -1,7 +1,9 @@
 // Cost of the board's physics: 60 dynamic panes on 10 floors held by 150 hinge joints (screws with
-// trigger circles), stepped as the engine's fixed step does.
+// trigger circles), stepped as the engine's fixed step does, queried as taps do and rebuilt as
+// panes and games come and go.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +113,35 @@ void BM_HammerOverlap(benchmark::State& state) {
     Layers::Reset();
 }
 BENCHMARK(BM_HammerOverlap)->Unit(benchmark::kMicrosecond);
+
+// A pane taken out and put back in another frame (mirrored, scaled), as panes reused from game to
+// game come back: its outline is split again in the new frame and its fixtures and joints made.
+void BM_PaneRejoins(benchmark::State& state) {
+    Board b = MakeBoard(false);
+    Node* body = b.paneColliders.front()->node();
+    const Vector2 scales[] = {{1, 1}, {-1, 1}, {1.1f, 0.9f}, {-0.9f, 1.2f}};
+    std::size_t pose = 0;
+    for (auto _ : state) {
+        body->SetActive(false);
+        body->localScale = scales[pose++ % std::size(scales)];
+        body->SetActive(true);
+        Physics2D::SyncTransforms();
+    }
+    Layers::Reset();
+}
+BENCHMARK(BM_PaneRejoins)->Unit(benchmark::kMicrosecond);
+
+// A new game's world: the board's bodies, fixtures and joints made again in a fresh Box2D world.
+void BM_RenewWorld(benchmark::State& state) {
+    Board b = MakeBoard(false);
+    for (auto _ : state) {
+        Physics2D::RenewWorld();
+        Physics2D::SyncTransforms();
+    }
+    state.counters["bodies"] = Physics2D::bodyCount();
+    Layers::Reset();
+}
+BENCHMARK(BM_RenewWorld)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

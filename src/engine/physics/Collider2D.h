@@ -16,6 +16,7 @@
 #include "core/Math.h"
 #include "engine/BlockPool.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/physics/ConvexDecomposition.h"
 
 class b2Body;
 class b2Fixture;
@@ -33,7 +34,8 @@ struct ColliderShapes {
         float radius = 0;
     };
     std::vector<Circle> circles;
-    std::vector<std::vector<Vector2>> polygons;  // convex, counter-clockwise, 3..8 vertices
+    // Convex, counter-clockwise, 3..8 vertices; the capacity is the most pieces the outline can give.
+    std::vector<ConvexPiece> polygons;
 };
 
 class Collider2D : public Component {

@@ -1,6 +1,7 @@
 #include "engine/physics/ConvexDecomposition.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -43,12 +44,34 @@ bool SelfIntersects(const std::vector<Vector2>& p) {
     return false;
 }
 
-bool IsConvex(const std::vector<Vector2>& p) {
+template <class Polygon>
+bool IsConvex(const Polygon& p) {
     std::size_t n = p.size();
     for (std::size_t i = 0; i < n; ++i)
         if (Turn(p[(i + n - 1) % n], p[i], p[(i + 1) % n]) < 0) return false;
     return true;
 }
+
+template <class Polygon>
+float AreaOf(const Polygon& polygon) {
+    float twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        twice += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    return twice / 2;
+}
+
+// A piece as indices into the welded outline; no piece ever has more than MAX_VERTICES.
+struct IndexPiece {
+    std::array<int, ConvexPiece::MAX_VERTICES> at{};
+    std::size_t n = 0;
+    std::size_t size() const { return n; }
+    int operator[](std::size_t i) const { return at[i]; }
+    void Clear() { n = 0; }
+    void PushBack(int k) {
+        assert(n < at.size());
+        at[n++] = k;
+    }
+};
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     // Points on an edge count as inside, so an ear never swallows a touching vertex.
@@ -57,46 +80,35 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 
 }  // namespace
 
-float ConvexDecomposition::SignedArea(const std::vector<Vector2>& polygon) {
-    float twice = 0;
-    for (std::size_t i = 0; i < polygon.size(); ++i)
-        twice += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
-    return twice / 2;
+void ConvexPiece::Assign(const Vector2* first, std::size_t count) {
+    assert(count <= static_cast<std::size_t>(MAX_VERTICES));
+    _count = std::min(count, static_cast<std::size_t>(MAX_VERTICES));
+    std::copy(first, first + _count, _points.begin());
 }
 
-bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
-                                    std::vector<std::vector<Vector2>>& pieces, std::string& error) {
-    // Scratch kept per thread, and `pieces` overwritten in place: a collider that is built again
-    // (a pooled pane rejoining the world) allocates nothing.
-    static thread_local std::vector<Vector2> pts, candidate;
-    static thread_local std::vector<int> ring, joined;
-    static thread_local std::vector<std::vector<int>> polys;
-    // Pieces a shape no longer needs wait here with their buffers for the next shape that needs
-    // more, so a shape coming out with fewer pieces than before frees nothing.
-    static thread_local std::vector<std::vector<Vector2>> spare;
-    std::size_t used = 0;
-    auto emit = [&](const std::vector<Vector2>& piece) {
-        if (used == pieces.size()) {
-            if (spare.empty()) {
-                pieces.emplace_back();
-            } else {
-                pieces.push_back(std::move(spare.back()));
-                spare.pop_back();
-            }
-        }
-        // Every piece has room for the most vertices a piece may have: a reused buffer never grows.
-        std::vector<Vector2>& out = pieces[used++];
-        out.reserve(static_cast<std::size_t>(MAX_VERTICES));
-        out.assign(piece.begin(), piece.end());
-    };
-    auto keep = [&](std::size_t n) {
-        while (pieces.size() > n) {
-            spare.push_back(std::move(pieces.back()));
-            pieces.pop_back();
-        }
-    };
+float ConvexDecomposition::SignedArea(const std::vector<Vector2>& polygon) {
+    return AreaOf(polygon);
+}
+
+float ConvexDecomposition::SignedArea(const ConvexPiece& polygon) {
+    return AreaOf(polygon);
+}
+
+bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline, std::vector<ConvexPiece>& pieces,
+                                    std::string& error) {
+    // Scratch kept per thread, pieces held by value and `pieces` reserved to the most this many
+    // points can give: a collider that is built again (a pooled pane rejoining the world in
+    // another pose, which may split into more pieces) allocates nothing.
+    static thread_local std::vector<Vector2> pts;
+    static thread_local std::vector<int> ring;
+    static thread_local std::vector<IndexPiece> polys;
+    static thread_local ConvexPiece candidate;
+    static thread_local IndexPiece joined;
+    pieces.clear();
+    pieces.reserve(MaxPieces(outline.size()));
+    auto emit = [&](const Vector2* first, std::size_t count) { pieces.emplace_back().Assign(first, count); };
     auto fail = [&](const char* why) {
-        keep(0);
+        pieces.clear();
         error = why;
         return false;
     };
@@ -121,12 +133,11 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
     }
     if (pts.size() < 3) return fail("degenerate outline: fewer than 3 distinct points");
     if (SelfIntersects(pts)) return fail("outline edges cross each other");
-    float area = SignedArea(pts);
+    float area = AreaOf(pts);
     if (std::fabs(area) < MIN_AREA) return fail("degenerate outline: zero area");
     if (area < 0) std::reverse(pts.begin(), pts.end());
     if (IsConvex(pts) && static_cast<int>(pts.size()) <= MAX_VERTICES) {
-        emit(pts);
-        keep(used);
+        emit(pts.data(), pts.size());
         return true;
     }
 
@@ -134,10 +145,13 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
     ring.resize(pts.size());
     for (std::size_t i = 0; i < ring.size(); ++i)
         ring[i] = static_cast<int>(i);
+    polys.reserve(MaxPieces(pts.size()));
     std::size_t count = 0;
-    auto next = [&]() -> std::vector<int>& {
+    auto next = [&]() -> IndexPiece& {
         if (count == polys.size()) polys.emplace_back();
-        return polys[count++];
+        IndexPiece& piece = polys[count++];
+        piece.Clear();
+        return piece;
     };
     while (ring.size() > 3) {
         std::size_t m = ring.size();
@@ -154,40 +168,43 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
                 }
             }
             if (!empty) continue;
-            next().assign({a, b, c});
+            IndexPiece& ear = next();
+            ear.PushBack(a), ear.PushBack(b), ear.PushBack(c);
             ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
             clipped = true;
         }
         if (!clipped) return fail("outline cannot be split into convex pieces");
     }
-    next().assign(ring.begin(), ring.end());
+    IndexPiece& last = next();
+    for (int k : ring)
+        last.PushBack(k);
 
     // Merge neighbours across a shared edge while the result stays convex and small enough.
-    auto toPoints = [&](const std::vector<int>& poly, std::vector<Vector2>& out) -> std::vector<Vector2>& {
-        out.clear();
-        for (int k : poly)
-            out.push_back(pts[k]);
-        return out;
+    auto toPoints = [&](const IndexPiece& poly) -> const ConvexPiece& {
+        candidate.Clear();
+        for (std::size_t k = 0; k < poly.size(); ++k)
+            candidate.PushBack(pts[static_cast<std::size_t>(poly[k])]);
+        return candidate;
     };
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < count && !merged; ++i) {
             for (std::size_t j = i + 1; j < count && !merged; ++j) {
-                const auto& p = polys[i];
-                const auto& q = polys[j];
+                const IndexPiece& p = polys[i];
+                const IndexPiece& q = polys[j];
                 if (p.size() + q.size() - 2 > static_cast<std::size_t>(MAX_VERTICES)) continue;
                 for (std::size_t e = 0; e < p.size() && !merged; ++e) {
                     int u = p[e], v = p[(e + 1) % p.size()];
                     for (std::size_t f = 0; f < q.size(); ++f) {
                         if (q[f] != v || q[(f + 1) % q.size()] != u) continue;
-                        joined.clear();
+                        joined.Clear();
                         for (std::size_t k = 1; k <= p.size(); ++k)
-                            joined.push_back(p[(e + k) % p.size()]);  // v ... u
+                            joined.PushBack(p[(e + k) % p.size()]);  // v ... u
                         for (std::size_t k = 2; k < q.size(); ++k)
-                            joined.push_back(q[(f + k) % q.size()]);  // after u ... before v
-                        if (IsConvex(toPoints(joined, candidate))) {
-                            polys[i].swap(joined);
-                            // The merged-away piece moves past the end, keeping its buffer.
+                            joined.PushBack(q[(f + k) % q.size()]);  // after u ... before v
+                        if (IsConvex(toPoints(joined))) {
+                            polys[i] = joined;
+                            // The merged-away piece moves past the end, the rest keeping their order.
                             std::rotate(polys.begin() + static_cast<std::ptrdiff_t>(j),
                                         polys.begin() + static_cast<std::ptrdiff_t>(j) + 1,
                                         polys.begin() + static_cast<std::ptrdiff_t>(count));
@@ -201,10 +218,9 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline,
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const auto& piece = toPoints(polys[i], candidate);
-        if (SignedArea(piece) >= MIN_AREA) emit(piece);
+        const ConvexPiece& piece = toPoints(polys[i]);
+        if (AreaOf(piece) >= MIN_AREA) emit(piece.begin(), piece.size());
     }
-    keep(used);
     if (pieces.empty()) return fail("degenerate outline: zero area");
     return true;
 }

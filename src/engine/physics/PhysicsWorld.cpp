@@ -119,8 +119,12 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 void PhysicsWorld::NewWorld(b2Vec2 gravity) {
-    if (_world) _world->SetContactListener(nullptr);
-    _world = std::make_unique<b2World>(gravity);
+    // Built in place: a new game's world takes no block from the heap for itself.
+    if (_world) {
+        _world->SetContactListener(nullptr);
+        _world.reset();
+    }
+    _world.emplace(gravity);
     _world->SetContactListener(this);
     _world->SetContactFilter(this);
     b2BodyDef ground;
@@ -210,14 +214,11 @@ void PhysicsWorld::Renew() {
         c->_attached = nullptr;
         c->_attachVersion = -1;
     }
-    struct Motion {
-        b2Vec2 velocity;
-        float angular;
-    };
-    std::vector<Motion> motion;
-    motion.reserve(_bodies.size());
+    // Each body carries its own motion across: no list to grow when a game has more bodies.
     for (Rigidbody2D* rb : _bodies) {
-        motion.push_back({rb->_body->GetLinearVelocity(), rb->_body->GetAngularVelocity()});
+        b2Vec2 v = rb->_body->GetLinearVelocity();
+        rb->_renewVelocity = {v.x, v.y};
+        rb->_renewAngularVelocity = rb->_body->GetAngularVelocity();
         _world->DestroyBody(rb->_body);
         rb->_body = nullptr;
     }
@@ -225,8 +226,8 @@ void PhysicsWorld::Renew() {
     NewWorld(_world->GetGravity());
     // The bodies come back in registration order, posed by their nodes; shapes and joints follow
     // at the next sync, as for new components.
-    for (std::size_t i = 0; i < _bodies.size(); ++i)
-        CreateBody(*_bodies[i], motion[i].velocity, motion[i].angular);
+    for (Rigidbody2D* rb : _bodies)
+        CreateBody(*rb, b2Vec2(rb->_renewVelocity.x, rb->_renewVelocity.y), rb->_renewAngularVelocity);
     _matrixChanged = false;
     ++_bodiesVersion;
     _synced = false;
@@ -432,7 +433,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     // Same fields in the same frame give the same shapes: decomposing again would only allocate.
     if (!c._shapesValid || shapeChanged || std::memcmp(&toBody, &c._shapesToBody, sizeof toBody) != 0) {
         c._shapesValid = false;
-        // Polygons are overwritten in place by the decomposition, keeping their buffers.
+        // Polygons are overwritten in place by the decomposition, keeping their capacity.
         c._shapes.circles.clear();
         std::string error;
         if (!c.BuildShapes(toBody, c._shapes, error)) {
@@ -446,6 +447,9 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     }
     const ColliderShapes& shapes = c._shapes;
     c._failed = false;
+    // Room for the most shapes these fields can give in any frame: the same pane rejoining in
+    // another pose (more pieces) does not grow the list.
+    c._fixtures.reserve(shapes.circles.size() + shapes.polygons.capacity());
     b2FixtureDef def;
     def.density = c.isTrigger ? 0.0f : 1.0f;  // triggers add no mass
     def.friction = FRICTION;
@@ -484,7 +488,7 @@ void PhysicsWorld::PrepareShapes(Collider2D& c) {
     c.CommitShape();
     c._shapesValid = true;
     c._shapesToBody = toBody;
-    c._fixtures.reserve(c._shapes.circles.size() + c._shapes.polygons.size());
+    c._fixtures.reserve(c._shapes.circles.size() + c._shapes.polygons.capacity());
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -96,8 +97,9 @@ private:
         Ref<Collider2D> a, b;
     };
 
-    // Replaced whole by Renew, so nothing of Box2D's inner order (proxy ids, contacts) carries over.
-    std::unique_ptr<b2World> _world;
+    // Destroyed and built again in place by Renew, so nothing of Box2D's inner order (proxy ids,
+    // contacts) carries over. Bodies, fixtures and joints hold pointers into it; Renew drops them all.
+    std::optional<b2World> _world;
     b2Body* _ground = nullptr;          // fixed end of joints without a connected body
     std::vector<Rigidbody2D*> _bodies;  // registration order: creation order stays deterministic
     std::vector<Collider2D*> _colliders;

@@ -89,6 +89,9 @@ private:
     int _residualVersion = 0;
     bool _massDirty = true;
     bool _settingsDirty = true;
+    // The body's motion while the world is renewed (metres/s, radians/s), kept bit for bit.
+    Vector2 _renewVelocity;
+    float _renewAngularVelocity = 0;
 };
 
 }  // namespace engine

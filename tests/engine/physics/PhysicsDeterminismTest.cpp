@@ -139,6 +139,25 @@ TEST_F(PhysicsDeterminismTest, ARenewedWorldForgetsTheBoardsBefore) {
     EXPECT_EQ(PoseHash(bodies), fresh);
 }
 
+TEST_F(PhysicsDeterminismTest, ARenewedWorldKeepsEveryBodysMotion) {
+    std::vector<Node*> bodies = BuildBoard();
+    Advance(0.5);
+    // Every body's spin, and the velocity of the balls: their mass centre is their origin, so
+    // applying their mass in the new world leaves the velocity as it was.
+    auto motion = [&] {
+        std::vector<float> m;
+        for (Node* n : bodies) {
+            const Rigidbody2D* rb = n->GetComponent<Rigidbody2D>();
+            m.push_back(rb->angularVelocity());
+            if (n->GetComponent<CircleCollider2D>()) m.insert(m.end(), {rb->velocity().x, rb->velocity().y});
+        }
+        return m;
+    };
+    const std::vector<float> before = motion();
+    Physics2D::RenewWorld();
+    EXPECT_EQ(motion(), before);
+}
+
 TEST_F(PhysicsDeterminismTest, AFixedBoardEndsInTheGoldenPoses) {
     const std::uint64_t first = Run();
     EXPECT_EQ(Run(), first) << "a second run of the same board in the same process";
