@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <limits>
 
 namespace torqly {
 namespace {
@@ -76,6 +77,26 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             return &args[++i];
         };
+        // A value naming a file or folder: it may not be empty.
+        auto path = [&](const char* flag, const char* what) -> const std::string* {
+            const std::string* v = value(flag);
+            if (v && v->empty()) {
+                error = std::string(flag) + " needs " + what;
+                return nullptr;
+            }
+            return v;
+        };
+        // A whole number from min to max.
+        auto number = [&](const char* flag, int& out, int min, int max, const char* what) {
+            const std::string* v = value(flag);
+            if (!v) return false;
+            if (!ParseInt(*v, out) || out < min || out > max) {
+                error = std::string(flag) + " needs " + what + ", not '" + *v + "'";
+                return false;
+            }
+            return true;
+        };
+        constexpr int ANY = std::numeric_limits<int>::max();
         if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--demo") {
@@ -85,20 +106,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--journey") {
             cl.journey = true;
         } else if (a == "--autoplay") {
-            const std::string* v = value("--autoplay");
-            if (!v) return std::nullopt;
-            if (!ParseInt(*v, cl.autoplay) || cl.autoplay < 1) {
-                error = "--autoplay needs a positive number, not '" + *v + "'";
-                return std::nullopt;
-            }
+            if (!number("--autoplay", cl.autoplay, 1, ANY, "a positive number")) return std::nullopt;
         } else if (a == "--seed") {
-            const std::string* v = value("--seed");
-            if (!v) return std::nullopt;
             int seed = 0;
-            if (!ParseInt(*v, seed)) {
-                error = "--seed needs a whole number, not '" + *v + "'";
+            if (!number("--seed", seed, std::numeric_limits<int>::min(), ANY, "a whole number"))
                 return std::nullopt;
-            }
             cl.seed = seed;
         } else if (a == "--game-log") {
             const std::string* v = value("--game-log");
@@ -139,37 +151,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--tutorial-done") {
             cl.tutorialDone = true;
         } else if (a == "--replay") {
-            const std::string* v = value("--replay");
+            const std::string* v = path("--replay", "a game log file");
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--replay needs a game log file";
-                return std::nullopt;
-            }
             cl.replay = *v;
         } else if (a == "--game") {
-            const std::string* v = value("--game");
-            if (!v) return std::nullopt;
             int k = 0;
-            if (!ParseInt(*v, k) || k < 0) {
-                error = "--game needs a game number from 0, not '" + *v + "'";
-                return std::nullopt;
-            }
+            if (!number("--game", k, 0, ANY, "a game number from 0")) return std::nullopt;
             cl.replayGame = k;
         } else if (a == "--report") {
-            const std::string* v = value("--report");
+            const std::string* v = path("--report", "a folder path");
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--report needs a folder path";
-                return std::nullopt;
-            }
             cl.report = *v;
         } else if (a == "--jobs") {
-            const std::string* v = value("--jobs");
-            if (!v) return std::nullopt;
-            if (!ParseInt(*v, cl.jobs) || cl.jobs < 1 || cl.jobs > 256) {
-                error = "--jobs needs a number from 1 to 256, not '" + *v + "'";
-                return std::nullopt;
-            }
+            if (!number("--jobs", cl.jobs, 1, 256, "a number from 1 to 256")) return std::nullopt;
         } else if (a == "--shard") {
             const std::string* v = value("--shard");
             if (!v) return std::nullopt;
@@ -193,19 +187,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {
-            const std::string* v = value("--frames");
-            if (!v) return std::nullopt;
-            if (!ParseInt(*v, cl.frames) || cl.frames < 1) {
-                error = "--frames needs a positive number, not '" + *v + "'";
-                return std::nullopt;
-            }
+            if (!number("--frames", cl.frames, 1, ANY, "a positive number")) return std::nullopt;
         } else if (a == "--screenshot") {
-            const std::string* v = value("--screenshot");
+            const std::string* v = path("--screenshot", "a file path");
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--screenshot needs a file path";
-                return std::nullopt;
-            }
             cl.screenshot = *v;
         } else if (a == "--size") {
             const std::string* v = value("--size");
@@ -220,12 +205,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!v) return std::nullopt;
             cl.deploy = *v;
         } else if (a == "--data-dir") {
-            const std::string* v = value("--data-dir");
+            const std::string* v = path("--data-dir", "a folder path");
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--data-dir needs a folder path";
-                return std::nullopt;
-            }
             cl.dataDir = *v;
         } else {
             error = "unknown option '" + a + "'";
