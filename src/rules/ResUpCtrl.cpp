@@ -2,7 +2,6 @@
 
 // Sections: paths and catalogue files · the check (decision, three ways to load, completion).
 
-#include <cctype>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -18,6 +17,7 @@
 #include "data/remote/ResUpCfg.h"
 #include "engine/Application.h"
 #include "engine/Resources.h"
+#include "engine/net/UrlEscape.h"
 #include "framework/net/NetworkWait.h"
 #include "framework/net/RequestKit.h"
 #include "platform/Codec.h"
@@ -39,20 +39,9 @@ constexpr const char* TAG = "[ResUpCheck] ";
 // A file address for a local path (made absolute: "file://" + a relative path would name a host), every
 // byte but unreserved ones and "/" percent-escaped.
 std::string FileUrl(const fs::path& path) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
-    std::string url = "file://";
-    for (unsigned char c : (ec ? path : absolute).string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += HEX[c >> 4];
-            url += HEX[c & 15];
-        }
-    }
-    return url;
+    return "file://" + engine::EscapeURLPath((ec ? path : absolute).string());
 }
 
 // A catalogue file's JSON array: Base64, then gzip inflated within the kit's cap.

@@ -4,6 +4,13 @@ namespace engine {
 namespace {
 
 constexpr std::string_view RESERVED = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+constexpr char HEX[] = "0123456789ABCDEF";
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+    out += '%';
+    out += HEX[byte >> 4];
+    out += HEX[byte & 0xf];
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -15,7 +22,6 @@ int HexValue(char c) {
 }  // namespace
 
 std::string EscapeURL(std::string_view text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
@@ -23,9 +29,7 @@ std::string EscapeURL(std::string_view text) {
         if (byte == ' ') {
             out += '+';
         } else if (byte < 32 || byte > 126 || RESERVED.find(ch) != std::string_view::npos) {
-            out += '%';
-            out += HEX[byte >> 4];
-            out += HEX[byte & 0xf];
+            AppendEscaped(out, byte);
         } else {
             out += ch;
         }
@@ -46,6 +50,23 @@ std::string UnEscapeURL(std::string_view text) {
             i += 2;
         } else {
             out += ch;
+        }
+    }
+    return out;
+}
+
+std::string EscapeURLPath(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char ch : path) {
+        auto byte = static_cast<unsigned char>(ch);
+        bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                    (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                    byte == '~' || byte == '/';
+        if (kept) {
+            out += ch;
+        } else {
+            AppendEscaped(out, byte);
         }
     }
     return out;

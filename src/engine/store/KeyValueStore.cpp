@@ -2,13 +2,13 @@
 
 #include "core/Log.h"
 #include "core/TempFolder.h"
+#include "engine/net/UrlEscape.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -84,22 +84,6 @@ std::string MoveAside(const fs::path& dbPath, std::string& error) {
     if (fs::exists(wal, ec)) fs::rename(wal, target + "-wal", ec);
     fs::remove(dbPath.string() + "-shm", ec);
     return target;
-}
-
-// A path as the path part of an SQLite file: URI.
-std::string UriPath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 std::unique_ptr<KeyValueStore>& DefaultSlot() {
@@ -271,7 +255,7 @@ KeyValueStore::OpenResult KeyValueStore::OpenDatabase(const std::string& path, s
         rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     } else {
         // Nothing in a log: the file alone is the store, read with no lock, log or index file at all.
-        rc = sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &db,
+        rc = sqlite3_open_v2(("file:" + EscapeURLPath(path) + "?immutable=1").c_str(), &db,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     }
     auto failWith = [&](int code) {

@@ -201,6 +201,12 @@ TEST(UrlEscapeTest, EscapesReservedAndNonPrintableBytesAndReadsThemBack) {
     EXPECT_EQ(engine::UnEscapeURL("%2f%2F%zz%4"), "//%zz%4");
 }
 
+TEST(UrlEscapeTest, PathsKeepUnreservedBytesAndSlashes) {
+    EXPECT_EQ(engine::EscapeURLPath("/tmp/AZaz09-_.~/x"), "/tmp/AZaz09-_.~/x");
+    EXPECT_EQ(engine::EscapeURLPath("/a b/%?#+\xc3\xa9"), "/a%20b/%25%3F%23%2B%C3%A9");
+    EXPECT_EQ(engine::EscapeURLPath(""), "");
+}
+
 TEST_F(HttpClientTest, AnswersCarryStatusErrorTextBodyAndHeaders) {
     struct Case {
         const char* path;
