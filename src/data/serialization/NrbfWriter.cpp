@@ -6,10 +6,10 @@
 // root List<T> of records is written as .NET writes it: its _items a BinaryArray of T referring to
 // the records, which follow in order.
 //
-// A writer is kept per thread and reused, so a graph written into a kept buffer allocates nothing
-// once the tables have grown to the size of the graphs met. Every run starts from a clean state; a
-// graph asked for while the kept writer is busy (an accessor that serialises another record) gets a
-// writer of its own.
+// A writer is kept per thread and reused (ThreadKept), so a graph written into a kept buffer allocates
+// nothing once the tables have grown to the size of the graphs met. Every run starts from a clean
+// state; a graph asked for while the kept writer is busy (an accessor that serialises another record)
+// gets a writer of its own.
 
 #include <initializer_list>
 #include <limits>
@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ThreadKept.h"
 #include "data/serialization/DataError.h"
 #include "data/serialization/Nrbf.h"
 
@@ -44,8 +45,6 @@ constexpr std::size_t KEPT_CLASSES = 64;
 
 class Writer {
 public:
-    bool Busy() const { return _busy; }
-
     void Run(const Serializable& root, Bytes& out) {
         Session session(*this, out);
         std::int32_t rootId = NewId();
@@ -107,7 +106,7 @@ public:
     }
 
 private:
-    // One run: a clean state over the caller's buffer, and the writer free again however it ends.
+    // One run: a clean state over the caller's buffer, and oversized tables let go however it ends.
     class Session {
     public:
         Session(Writer& writer, Bytes& out) : _writer(writer) { _writer.Begin(out); }
@@ -120,7 +119,6 @@ private:
     };
 
     void Begin(Bytes& out) {
-        _busy = true;
         out.clear();
         _out = &out;
         _nextId = 1;
@@ -136,7 +134,6 @@ private:
         _out = nullptr;
         if (_queue.capacity() > KEPT_QUEUE_ITEMS) std::vector<Item>().swap(_queue);
         if (_metadata.capacity() > KEPT_CLASSES) std::vector<ClassEntry>().swap(_metadata);
-        _busy = false;
     }
 
     void Header(std::int32_t rootId) {
@@ -402,7 +399,6 @@ private:
     using ClassEntry = std::pair<std::string_view, std::int32_t>;  // class name, its first object's id
 
     Bytes* _out = nullptr;
-    bool _busy = false;
     std::int32_t _nextId = 1;
     std::int32_t _libraryId = 0;
     std::vector<ClassEntry> _metadata;  // a graph holds few classes: a flat table beats a tree
@@ -412,38 +408,14 @@ private:
     std::size_t _head = 0;
 };
 
-// Set when this thread's kept writer is destroyed: a graph written after that (a save from a static
-// destructor at exit) gets a fresh writer.
-thread_local bool t_keptWriterGone = false;
-
-struct KeptWriter {
-    Writer writer;
-    ~KeptWriter() { t_keptWriterGone = true; }
-};
-
-// The kept writer of this thread, or a fresh one while it is busy. Per thread, the kept tables need
-// no lock; the busy check makes a nested graph harmless to the one around it.
-template <class Write>
-void WithWriter(Write&& write) {
-    if (!t_keptWriterGone) {
-        thread_local KeptWriter kept;
-        if (!kept.writer.Busy()) {
-            write(kept.writer);
-            return;
-        }
-    }
-    Writer fresh;
-    write(fresh);
-}
-
 }  // namespace
 
 void WriteGraph(const Serializable& root, Bytes& out) {
-    WithWriter([&](Writer& writer) { writer.Run(root, out); });
+    engine::ThreadKept<Writer>::With([&](Writer& writer) { writer.Run(root, out); });
 }
 
 void WriteListGraph(const RecordClass& item, std::span<const Serializable* const> items, Bytes& out) {
-    WithWriter([&](Writer& writer) { writer.RunList(item, items, out); });
+    engine::ThreadKept<Writer>::With([&](Writer& writer) { writer.RunList(item, items, out); });
 }
 
 Bytes WriteGraph(const Serializable& root) {

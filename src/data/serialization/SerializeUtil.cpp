@@ -1,5 +1,6 @@
 #include "data/serialization/SerializeUtil.h"
 
+#include "core/ThreadKept.h"
 #include "data/serialization/Nrbf.h"
 
 namespace torqly {
@@ -7,42 +8,6 @@ namespace {
 
 // A graph buffer past this size is given back after use instead of being kept for the next one.
 constexpr std::size_t KEPT_GRAPH_BYTES = std::size_t{256} << 10;
-
-// Set when this thread's kept bytes are destroyed (a save from a static destructor at exit).
-thread_local bool t_keptBytesGone = false;
-
-// The bytes behind the text form, kept per thread between calls. A call made while they are in use
-// (an accessor serialising another record) gets a buffer of its own, so it cannot disturb the outer one.
-class GraphScratch {
-public:
-    GraphScratch() : _kept(Lend()), _bytes(_kept ? _kept->bytes : _own) {}
-    ~GraphScratch() {
-        if (!_kept) return;
-        if (_bytes.capacity() > KEPT_GRAPH_BYTES) Bytes().swap(_bytes);
-        _kept->busy = false;
-    }
-    GraphScratch(const GraphScratch&) = delete;
-    GraphScratch& operator=(const GraphScratch&) = delete;
-    Bytes& bytes() { return _bytes; }
-
-private:
-    struct Slot {
-        Bytes bytes;
-        bool busy = false;
-        ~Slot() { t_keptBytesGone = true; }
-    };
-    // The kept slot, marked busy; null when it is in use or gone.
-    static Slot* Lend() {
-        if (t_keptBytesGone) return nullptr;
-        thread_local Slot slot;
-        if (slot.busy) return nullptr;
-        slot.busy = true;
-        return &slot;
-    }
-    Slot* _kept;
-    Bytes _own;
-    Bytes& _bytes;
-};
 
 }  // namespace
 
@@ -58,9 +23,13 @@ Bytes SerializeUtil::SerializeToBinary(const Serializable& obj, bool isEncryp) {
 }
 
 void SerializeUtil::SerializeToString(const Serializable& obj, bool isEncryp, std::string& out) {
-    GraphScratch scratch;
-    SerializeToBinary(obj, isEncryp, scratch.bytes());
-    platform::Base64Encode(scratch.bytes().data(), scratch.bytes().size(), out);
+    // The bytes behind the text are kept per thread; a nested call (an accessor serialising another
+    // record) gets its own.
+    engine::ThreadKept<Bytes>::With([&](Bytes& bytes) {
+        SerializeToBinary(obj, isEncryp, bytes);
+        platform::Base64Encode(bytes.data(), bytes.size(), out);
+        if (bytes.capacity() > KEPT_GRAPH_BYTES) Bytes().swap(bytes);
+    });
 }
 
 std::string SerializeUtil::SerializeToString(const Serializable& obj, bool isEncryp) {
