@@ -47,22 +47,7 @@ ResUpInfo ResUp() {
     return r;
 }
 
-// Heap allocations per iteration, the first (warm-up) iteration left out.
-class AllocsPerOp {
-public:
-    void Tick() {
-        if (_iterations++ == 1) _start = benchsupport::Allocations();
-    }
-    void Report(benchmark::State& state) const {
-        if (_iterations < 2) return;
-        state.counters["allocs/op"] =
-            static_cast<double>(benchsupport::Allocations() - _start) / static_cast<double>(_iterations - 1);
-    }
-
-private:
-    long long _start = 0;
-    long long _iterations = 0;
-};
+using benchsupport::AllocsPerOp;
 
 template <class T>
 void BM_ToStoredText(benchmark::State& state, T record) {

@@ -42,9 +42,9 @@ void BM_FlushFourRecords(benchmark::State& state) {
     if (!store.IsOpen()) state.SkipWithError(store.LastError().c_str());
     std::string record(2048, 'A');
     std::size_t round = 0;
-    long long allocs = 0;
+    benchsupport::AllocsPerOp allocs;
     for (auto _ : state) {
-        if (round == 1) allocs = benchsupport::Allocations();  // from the second round: warm
+        allocs.Tick();
         ++round;
         for (const char* key : KEYS) {
             record[round % record.size()] =
@@ -53,9 +53,7 @@ void BM_FlushFourRecords(benchmark::State& state) {
         }
         if (!store.Flush()) state.SkipWithError("flush failed");
     }
-    if (round > 1)
-        state.counters["allocs/flush"] =
-            static_cast<double>(benchsupport::Allocations() - allocs) / static_cast<double>(round - 1);
+    allocs.Report(state, "allocs/flush");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * 2048);
 }

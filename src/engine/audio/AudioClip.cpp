@@ -27,6 +27,13 @@ std::string CacheKey(std::string_view path) {
     return (Resources::Root() / std::string(path)).string();
 }
 
+// The mixer's chunk of a WAV file already checked by ParseWav; null, logged, when it refuses it.
+Mix_Chunk* DecodeWav(const std::string& bytes, std::string_view name) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk) Log::Error("[Audio] malformed WAV " + std::string(name) + ": " + Mix_GetError());
+    return chunk;
+}
+
 }  // namespace
 
 bool ParseWav(std::string_view b, WavInfo& info, std::string& error) {
@@ -121,11 +128,8 @@ AudioClip* AudioClip::Load(std::string_view path) {
     Mix_Chunk* chunk = nullptr;
     AudioSystem& audio = AudioSystem::Get();
     if (audio.mixer()) {
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!chunk) {
-            Log::Error("[Audio] malformed WAV " + std::string(path) + ": " + Mix_GetError());
-            return nullptr;
-        }
+        chunk = DecodeWav(bytes, path);
+        if (!chunk) return nullptr;
     }
     slot = std::make_unique<AudioClip>(std::string(path), info.frames, info.frequency, info.channels, chunk);
     if (!chunk && audio.opening()) slot->_pendingWav = std::move(bytes);
@@ -136,8 +140,7 @@ void AudioClip::DecodePending() {
     if (_pendingWav.empty() || _chunk) return;
     std::string bytes = std::move(_pendingWav);
     _pendingWav.clear();
-    _chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!_chunk) Log::Error("[Audio] malformed WAV " + _name + ": " + Mix_GetError());
+    _chunk = DecodeWav(bytes, _name);
 }
 
 void AudioClip::Unload(std::string_view path) {

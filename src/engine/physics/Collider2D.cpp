@@ -31,8 +31,7 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
 
 bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
     if (!_world) return false;
-    if (!_world->SyncedStill(*this)) _world->Sync();  // this collider moved or changed by code
-    _world->SyncForQuery();
+    _world->SyncForQuery(this);
     b2Vec2 p = PhysicsWorld::ToMetres(worldPoint);
     for (b2Fixture* f : _fixtures)
         if (f->GetBody()->IsEnabled() && f->TestPoint(p)) return true;
@@ -41,8 +40,7 @@ bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
 
 bool Collider2D::isSimulated() const {
     if (!_world) return false;
-    if (!_world->SyncedStill(*this)) _world->Sync();  // this collider moved or changed by code
-    _world->SyncForQuery();
+    _world->SyncForQuery(this);
     return !_fixtures.empty() && _fixtureBody && _fixtureBody->IsEnabled();
 }
 

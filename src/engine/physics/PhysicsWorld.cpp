@@ -299,7 +299,9 @@ int PhysicsWorld::jointCount() const {
 
 // --- synchronisation ---
 
-void PhysicsWorld::SyncForQuery() {
+void PhysicsWorld::SyncForQuery(const Collider2D* a, const Collider2D* b) {
+    // The colliders asked about are checked as well: moving one of them by code is seen at once.
+    if ((a && !SyncedStill(*a)) || (b && !SyncedStill(*b))) _synced = false;
     if (_synced && _syncStamp == Scene::changeStamp()) return;
     Sync();
 }
@@ -476,9 +478,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 
 void PhysicsWorld::PrepareShapes(Collider2D& c) {
     // The body it would move with: the nearest Rigidbody2D on its node or an ancestor.
-    const Node* bodyNode = nullptr;
-    for (const Node* n = c.node(); n && !bodyNode; n = n->parent())
-        if (n->GetComponent<Rigidbody2D>()) bodyNode = n;
+    const Rigidbody2D* rb = c.node()->GetComponentInParent<Rigidbody2D>();
+    const Node* bodyNode = rb ? rb->node() : nullptr;
     const Node* frame = bodyNode ? bodyNode : c.node();
     Matrix2D toBody = DecomposePose(frame->localToWorld()).residual;
     if (bodyNode && bodyNode != c.node()) toBody = toBody * ChainTo(c.node(), bodyNode);
@@ -752,9 +753,7 @@ bool PhysicsWorld::SyncedStill(const Collider2D& c) const {
 }
 
 bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) {
-    // The pair itself is checked as well: moving one of them by code is seen at once.
-    if (!SyncedStill(a) || !SyncedStill(b)) _synced = false;
-    SyncForQuery();
+    SyncForQuery(&a, &b);
     if (a._world != this || b._world != this || &a == &b) return false;
     for (b2Fixture* fa : a._fixtures) {
         if (!fa->GetBody()->IsEnabled()) return false;

@@ -44,10 +44,9 @@ public:
     // stands in now (its shape fields committed): see Collider2D::PrepareShapes.
     static void PrepareShapes(Collider2D& c);
     // Sync unless nothing in the scene can have changed since the last one (Scene::changeStamp):
-    // the queries of one call (a tap's blocking test, one per pane) share a single sync.
-    void SyncForQuery();
-    // The collider's shape, layer and pose (its body's, or its own static one) are as last synced.
-    bool SyncedStill(const Collider2D& c) const;
+    // the queries of one call (a tap's blocking test, one per pane) share a single sync. The
+    // colliders a query is about (a, b) are checked too: one moved by code is synced at once.
+    void SyncForQuery(const Collider2D* a = nullptr, const Collider2D* b = nullptr);
     void Step(float seconds);
 
     Vector2 gravity() const;
@@ -81,6 +80,8 @@ private:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
     void NewWorld(b2Vec2 gravity);
+    // The collider's shape, layer and pose (its body's, or its own static one) are as last synced.
+    bool SyncedStill(const Collider2D& c) const;
     void CreateBody(Rigidbody2D& rb, b2Vec2 velocity, float angularVelocity);
     void SyncBody(Rigidbody2D& rb);
     void SyncCollider(Collider2D& c);

@@ -24,7 +24,6 @@ public:
 
     // False once opening failed; true before the first use.
     bool usable() const { return !_failed; }
-    const char* soname() const { return _soname; }
 
 private:
     void Fail(const std::string& why);

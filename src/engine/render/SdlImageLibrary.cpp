@@ -15,5 +15,3 @@ TORQLY_LAZY_FORWARD(Image(), SDL_Surface*, IMG_Load, (const char* file), (file),
 TORQLY_LAZY_FORWARD(Image(), SDL_Surface*, IMG_Load_RW, (SDL_RWops * src, int freesrc), (src, freesrc),
                     nullptr)
 TORQLY_LAZY_FORWARD(Image(), int, IMG_SavePNG, (SDL_Surface * surface, const char* file), (surface, file), -1)
-TORQLY_LAZY_FORWARD(Image(), int, IMG_SavePNG_RW, (SDL_Surface * surface, SDL_RWops* dst, int freedst),
-                    (surface, dst, freedst), -1)

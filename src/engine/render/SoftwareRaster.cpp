@@ -379,9 +379,8 @@ void SoftwareRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         clip[1] = std::clamp(texel(w0 * fh + 0.01f), 0, texture->height - 1);
         clip[2] = std::clamp(texel(u1 * fw - 0.01f), clip[0], texture->width - 1);
         clip[3] = std::clamp(texel(w1 * fh - 0.01f), clip[1], texture->height - 1);
-        const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
-        pu = plane(v[0]->tex_coord.x * tw, v[1]->tex_coord.x * tw, v[2]->tex_coord.x * tw);
-        pv = plane(v[0]->tex_coord.y * th, v[1]->tex_coord.y * th, v[2]->tex_coord.y * th);
+        pu = plane(v[0]->tex_coord.x * fw, v[1]->tex_coord.x * fw, v[2]->tex_coord.x * fw);
+        pv = plane(v[0]->tex_coord.y * fh, v[1]->tex_coord.y * fh, v[2]->tex_coord.y * fh);
         // Under half a texel per pixel in area (over 1.4 times magnified): the texture is magnified, so
         // filter it.
         bilinear = std::fabs(pu.dx * pv.dy - pu.dy * pv.dx) < 0.5f;

@@ -236,7 +236,6 @@ bool KeyValueStore::OpenReadOnly(const std::string& folder) {
     OpenResult result = OpenDatabase(path, error);
     _existingOnly = false;
     if (result != OpenResult::Ok) {
-        _readOnly = false;
         CloseDatabase();
         ReleaseLock();
         return Fail(TAG +
