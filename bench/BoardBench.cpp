@@ -13,100 +13,31 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <unordered_set>
 
-#include "board/TQ_ScrewItem.h"
 #include "bot/TQAutoPlay.h"
-#include "core/Log.h"
-#include "data/records/CountInfo.h"
-#include "data/records/PlayerData.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/input/EventSystem.h"
-#include "engine/store/KeyValueStore.h"
-#include "framework/Framework.h"
-#include "framework/audio/AudioManager.h"
-#include "framework/pool/NodeFactory.h"
-#include "framework/ui/DialogManager.h"
-#include "rules/G.h"
-#include "rules/TQEnter.h"
-#include "shell/GameInstall.h"
-#include "shell/ShellComponents.h"
 #include "support/AllocationCounter.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One headless game, played by the bot's choice of screw; a lost game starts the next one.
-struct Game {
-    Game() : engine(Settings(), std::make_unique<engine::VirtualClock>()) {
-        engine::Log::SetQuiet(true);
-        dataDir =
-            std::filesystem::temp_directory_path() / ("torqly_bench_board_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        // Each benchmark plays its own game from a fresh launch state.
-        engine::KeyValueStore::ResetDefault();
-        engine::KeyValueStore::OpenDefault(dataDir.string());
-        torqly::PlayerData::Reset();
-        torqly::G::Reset();
-        torqly::ResetGame();
-        engine::RegisterEngineComponents();
-        quorin::Framework::ResetForTests();
-        quorin::RegisterAudioComponents();
-        torqly::RegisterShellComponents();
-        quorin::NodeFactory::Install(
-            [](std::string_view path, engine::Node* parent) {
-                return engine::Resources::Instantiate(path, parent);
-            },
-            [](const engine::Node& original, engine::Node* parent) {
-                return engine::Resources::Instantiate(original, parent);
-            });
-        quorin::Framework::Init();
-        quorin::AudioManager::Init();
-        engine::EventSystem::Install(engine);
-        torqly::PlayerData::deviceInfo().Init();
-        torqly::PlayerData::countInfo().isGuideFinish = true;
-        torqly::InstallGame(torqly::GameSetup{5});
-        torqly::TQEnter::StartNextGame();
-        for (int i = 0; i < 60; ++i)
-            Frame();
-    }
-    ~Game() {
-        engine.scene().Clear();
-        std::filesystem::remove_all(dataDir);
-    }
-    static engine::EngineSettings Settings() {
-        engine::EngineSettings s;
-        s.headless = true;
-        return s;
-    }
-    void Frame() { engine.Frame(1.0 / 60); }
-    // A tap on the bot's screw, or the next game once this one is over.
-    bool Tap() {
-        if (quorin::DialogManager::IsDialogShowing("Relive1Dialog") ||
-            quorin::DialogManager::IsDialogShowing("FailedDialog")) {
-            torqly::TQEnter::StartNextGame();
-            return false;
-        }
+// The shared headless game, with the allocations of the bot's own choice counted apart.
+struct Game : benchsupport::HeadlessGame {
+    Game() : HeadlessGame("torqly_bench_board_") {}
+    std::optional<torqly::BoardView::Screw> Choose() override {
         long long before = benchsupport::Allocations();
-        auto s = torqly::TQAutoPlay::ChooseScrew();
+        auto s = HeadlessGame::Choose();
         botAllocations += benchsupport::Allocations() - before;
-        if (s) {
-            s->node->GetComponent<torqly::TQ_ScrewItem>()->OnClick();
-            return true;
-        }
-        return false;
+        return s;
     }
     // Plays `taps` taps, one every 15 frames.
     void Play(int taps) {
@@ -138,8 +69,6 @@ struct Game {
         for (int i = 0; i < scene.rootCount(); ++i)
             visit(visit, scene.GetRoot(i));
     }
-    engine::Engine engine;
-    std::filesystem::path dataDir;
     long long botAllocations = 0;  // made by the bot's choice of screw, not by the game
 };
 

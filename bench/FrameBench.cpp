@@ -13,36 +13,19 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "board/TQ_ScrewItem.h"
-#include "bot/TQAutoPlay.h"
-#include "data/records/CountInfo.h"
-#include "data/records/PlayerData.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/input/EventSystem.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowRenderer.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/DrawOrder.h"
-#include "framework/Framework.h"
-#include "framework/audio/AudioManager.h"
-#include "framework/pool/NodeFactory.h"
-#include "framework/ui/DialogManager.h"
-#include "rules/G.h"
-#include "rules/TQEnter.h"
-#include "shell/GameInstall.h"
-#include "shell/ShellComponents.h"
+#include "support/HeadlessGame.h"
 
 #include "core/Log.h"
 #include "engine/ComponentRegistry.h"
@@ -200,71 +183,13 @@ BENCHMARK(BM_FrameOffscreenSteady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOffscreenChangingTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameNoRenderer)->Unit(benchmark::kMicrosecond);
 
-// One endless game on the real assets, headless on the virtual clock; drawn by hand into a renderer.
-struct Game {
-    Game() : engine(Settings(), std::make_unique<VirtualClock>()) {
-        Log::SetQuiet(true);
-        dataDir =
-            std::filesystem::temp_directory_path() / ("torqly_bench_frame_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        KeyValueStore::ResetDefault();
-        KeyValueStore::OpenDefault(dataDir.string());
-        torqly::PlayerData::Reset();
-        torqly::G::Reset();
-        torqly::ResetGame();
-        RegisterEngineComponents();
-        quorin::Framework::ResetForTests();
-        quorin::RegisterAudioComponents();
-        torqly::RegisterShellComponents();
-        quorin::NodeFactory::Install(
-            [](std::string_view path, Node* parent) { return Resources::Instantiate(path, parent); },
-            [](const Node& original, Node* parent) { return Resources::Instantiate(original, parent); });
-        // Screen and camera at 720 x 1280; the frames are drawn below, not by the render system.
-        screen = std::make_unique<RenderSystem>(
-            engine, RenderSettings{.kind = RendererKind::None, .size = {720, 1280}});
-        quorin::Framework::Init();
-        quorin::AudioManager::Init();
-        EventSystem::Install(engine);
-        torqly::PlayerData::deviceInfo().Init();
-        torqly::PlayerData::countInfo().isGuideFinish = true;
-        torqly::InstallGame(torqly::GameSetup{5});
-        torqly::TQEnter::StartNextGame();
-        for (int i = 0; i < 60; ++i)
-            engine.Frame(1.0 / 60);
-    }
-    ~Game() {
-        engine.scene().Clear();
-        std::filesystem::remove_all(dataDir);
-        Camera::main().Set({720, 1280}, 1);
-    }
-    static EngineSettings Settings() {
-        EngineSettings s;
-        s.headless = true;
-        return s;
-    }
-    void Tap() {
-        if (quorin::DialogManager::IsDialogShowing("Relive1Dialog") ||
-            quorin::DialogManager::IsDialogShowing("FailedDialog")) {
-            torqly::TQEnter::StartNextGame();
-        } else if (auto s = torqly::TQAutoPlay::ChooseScrew()) {
-            s->node->GetComponent<torqly::TQ_ScrewItem>()->OnClick();
-        }
-    }
+// The shared headless game with a screen, drawn into a renderer by hand.
+struct Game : benchsupport::HeadlessGame {
+    Game() : HeadlessGame("torqly_bench_frame_", true) { screen->SetClearColor(Color{0.1f, 0.14f, 0.2f, 1}); }
     void Draw(Renderer& target) {
-        target.Clear(Color{0.1f, 0.14f, 0.2f, 1});
-        RenderContext& context = target.context();
-        context.BeginFrame(Camera::main());
-        CollectDrawOrder(engine.scene(), order);
-        for (const Graphic* g : order)
-            g->Draw(context);
-        context.Flush();
+        screen->DrawScene(target);
         target.Present();
     }
-    Engine engine;
-    std::unique_ptr<RenderSystem> screen;
-    std::filesystem::path dataDir;
-    std::vector<const Graphic*> order;
 };
 
 // Frame times (ms) of a game drawn into `target`: percentiles as counters.

@@ -84,8 +84,7 @@ void RenderSystem::DrawScene(Renderer& target) {
     target.Clear(_settings.clearColor);
     RenderContext& context = target.context();
     context.BeginFrame(Camera::main());
-    CollectDrawOrder(_engine->scene(), _order);
-    for (const Graphic* g : _order)
+    for (const Graphic* g : DrawOrderOf(_engine->scene()))
         g->Draw(context);
     context.Flush();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the scene once per frame. Owns the renderer (and the window, when there is one),
-// registers a Draw hook on the engine that clears, draws CollectDrawOrder's graphics in order
+// registers a Draw hook on the engine that clears, draws DrawOrderOf's graphics in order
 // and presents, keeps Screen's size current and, with a window, polls the event pump as an
 // Input hook. Screenshots read the offscreen surface, or draw the frame once more offscreen
 // when the frames go to a window or nowhere.
@@ -83,7 +83,6 @@ private:
     RenderSettings _settings;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
-    std::vector<const Graphic*> _order;  // reused every frame
     RenderStats _lastStats;
     int _framesDrawn = 0;
     Registration _drawHook, _inputHook;

@@ -149,9 +149,4 @@ const std::vector<const Graphic*>& DrawOrderOf(const Scene& scene) {
     return cache.order;
 }
 
-void CollectDrawOrder(const Scene& scene, std::vector<const Graphic*>& out) {
-    const auto& order = DrawOrderOf(scene);
-    out.assign(order.begin(), order.end());
-}
-
 }  // namespace engine

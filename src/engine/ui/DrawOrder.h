@@ -14,7 +14,5 @@ namespace engine {
 // The graphics to draw, in order. Worked out again only when the tree or a canvas's sorting has
 // changed since the last call; the reference stays valid until the next call.
 const std::vector<const Graphic*>& DrawOrderOf(const Scene& scene);
-// Fills `out` (its capacity is kept) with DrawOrderOf(scene).
-void CollectDrawOrder(const Scene& scene, std::vector<const Graphic*>& out);
 
 }  // namespace engine
