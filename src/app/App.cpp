@@ -246,7 +246,7 @@ int RunGame(const CommandLine& cl, const ReplayGame* replay) {
         }
     } else {
         game = std::make_unique<GameApp>(GameApp::Options{cl.seed, cl.levelTest});
-        if (!game->Start(eng)) {
+        if (!game->Start()) {
             std::fprintf(stderr, "torqly: cannot start the game\n");
             return 1;
         }

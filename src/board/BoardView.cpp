@@ -84,16 +84,6 @@ void BoardView::openBoxColors(std::vector<std::int32_t>& out) {
             out.push_back(b->colorIdx);
 }
 
-bool BoardView::boxTakes(std::int32_t colorIdx) {
-    const ToolBoxsArea* row = TQBoard::toolBoxsArea();
-    if (!row) return false;
-    for (std::int32_t i = 0; i < row->curCount; ++i)
-        if (const ScrewToolBox* b = row->box(static_cast<std::size_t>(i));
-            b && b->leftHoleCount() > 0 && b->colorIdx == colorIdx)
-            return true;
-    return false;
-}
-
 void BoardView::screws(std::vector<Screw>& out) {
     out.clear();
     const GameArea* area = TQBoard::gameArea();

@@ -47,8 +47,6 @@ public:
     // The colour of each box in the row that still has a free hole, into `out` (cleared first: a caller
     // that keeps its buffer allocates nothing once it has grown).
     static void openBoxColors(std::vector<std::int32_t>& out);
-    // A box in the row with a free hole takes this colour.
-    static bool boxTakes(std::int32_t colorIdx);
     // Every pinning screw whose head is shown, floor by floor, pane by pane, in hole order, into `out`
     // (cleared first).
     static void screws(std::vector<Screw>& out);

@@ -20,7 +20,6 @@ struct State {
     engine::Ref<ToolBoxsArea> toolBoxsArea;
     engine::Ref<ScrewCacheArea> screwCacheArea;
     engine::Ref<TopScore> topScore;
-    std::uint32_t gameSerial = 1;
 };
 
 State& S() {
@@ -63,10 +62,9 @@ void TQBoard::SetParts(GameArea* gameArea, ToolBoxsArea* toolBoxsArea, ScrewCach
 }
 
 std::uint32_t TQBoard::gameSerial() {
-    return S().gameSerial;
+    return Game().life()->generation;
 }
 void TQBoard::NextGame() {
-    ++S().gameSerial;
     Game().InvalidateRefs();
 }
 const engine::Object* TQBoard::game() {

@@ -49,7 +49,7 @@ public:
     // The hammer prop is armed: screws ignore taps.
     static bool isInPropHammer;
 
-    // Counts game starts.
+    // Moves on at every game start (the generation of game()).
     static std::uint32_t gameSerial();
     // Starts the next game: every Ref taken to game() tests false from now on.
     static void NextGame();

@@ -24,7 +24,7 @@ void TQGameSizeAdapter::Adapt(int w, int h) {
     if (w <= 0 || h <= 0) return;
     if (h > 2 * w) {
         FixIphoneX();
-    } else if (static_cast<float>(h) / static_cast<float>(w) < 1.7f) {
+    } else if (IsPad(w, h)) {
         FixPad();
     }
 }

@@ -19,6 +19,8 @@ public:
 
     // Applies the layout for a screen of w x h pixels.
     void Adapt(int w, int h);
+    // A screen of w x h pixels gets the pad layout: height over width below 1.7, as a float division.
+    static bool IsPad(int w, int h) { return static_cast<float>(h) / static_cast<float>(w) < 1.7f; }
 
     void Bind() override;
     void Awake() override;

@@ -61,8 +61,7 @@ void ToolBoxsArea::InitBox() {
     engine::Node* boxes = boxesNode();
     for (int i = 0; i < boxes->childCount(); ++i)
         if (ScrewToolBox* b = boxes->GetChild(i)->GetComponent<ScrewToolBox>()) leaving.push_back(b);
-    for (ScrewToolBox* b : leaving)
-        b->ReturnToPool();
+    TQItemPools::ReturnAll(leaving);
     _entered.clear();
     NextBox(1, -1);
     NextBox(0, -1);

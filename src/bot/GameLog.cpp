@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/TQGameSizeAdapter.h"
 #include "config/AppInfo.h"
 #include "rules/TQConfig.h"
 
@@ -28,8 +29,7 @@ bool IsInt(const nlohmann::json& v) {
 }  // namespace
 
 std::string ScreenLayout(int width, int height) {
-    // The game screen's own test: height / width below 1.7 as a float division.
-    return static_cast<float>(height) / static_cast<float>(width) < 1.7f ? "pad" : "phone";
+    return TQGameSizeAdapter::IsPad(width, height) ? "pad" : "phone";
 }
 
 std::string CatalogFingerprint() {
@@ -56,12 +56,6 @@ std::string CatalogFingerprint() {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(f.h));
     return text;
-}
-
-const std::vector<std::string>& ReplayedMembers() {
-    static const std::vector<std::string> members = {"seed",   "mode",  "score",   "taps",
-                                                     "floors", "boxes", "relives", "result"};
-    return members;
 }
 
 std::optional<ReplayGame> ParseReplayLine(std::string_view text, std::string& error) {

@@ -47,7 +47,5 @@ std::string ScreenLayout(int width, int height);
 std::string CatalogFingerprint();
 // Checks one line for replay; on a fault returns nothing and says what is wrong in `error`.
 std::optional<ReplayGame> ParseReplayLine(std::string_view text, std::string& error);
-// The members a replay must reproduce, in a line's order.
-const std::vector<std::string>& ReplayedMembers();
 
 }  // namespace torqly

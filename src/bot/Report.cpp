@@ -339,9 +339,9 @@ std::string ReportHtml(const nlohmann::ordered_json& report, const ReportInput& 
     html += "</table>\n";
 
     // Plots from the per-bot figures.
-    std::vector<Series> survival, floors, deaths;
+    std::vector<Series> survival, floors;
     for (auto it = bots.begin(); it != bots.end(); ++it) {
-        Series s{it.key(), {}}, f{it.key(), {}}, d{it.key(), {}};
+        Series s{it.key(), {}}, f{it.key(), {}};
         // A step: the share holds until the next count where games ended.
         for (const auto& p : (*it)["survival"]) {
             if (!s.points.empty()) s.points.emplace_back(p[0].get<double>(), s.points.back().second);
@@ -350,11 +350,8 @@ std::string ReportHtml(const nlohmann::ordered_json& report, const ReportInput& 
         double games = std::max(1.0, (*it)["games"].get<double>());
         for (const auto& p : (*it)["deathsByFloor"])
             f.points.emplace_back(p[0].get<double>(), p[1].get<double>() / games * 100);
-        for (const auto& p : (*it)["deathsByBoxes"])
-            d.points.emplace_back(p[0].get<double>(), p[1].get<double>());
         survival.push_back(std::move(s));
         floors.push_back(std::move(f));
-        deaths.push_back(std::move(d));
     }
     html += "<h2>Survival</h2>\n" + Img(Plot("Games still running after each number of boxes done",
                                              "boxes done", "% of games", survival, 0),

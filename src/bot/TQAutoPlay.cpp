@@ -26,6 +26,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "framework/ui/DialogManager.h"
+#include "platform/StateFile.h"
 #include "rules/G.h"
 #include "shell/GuideDialog.h"
 #include "shell/LoadingDialog.h"
@@ -100,21 +101,11 @@ double TQAutoPlay::FixedPhase() const {
 
 void TQAutoPlay::WriteLogLine(const std::string& line) {
     if (_log < 0) return;
-    std::string text = line + "\n";
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(_log, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            _logError = std::strerror(errno);
-            engine::Log::Error("[TQAutoPlay] cannot write the game log " + _options.gameLog + ": " +
-                               _logError);
-            ::close(_log);
-            _log = -1;
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (platform::StateFile::WriteAll(_log, line + "\n")) return;
+    _logError = std::strerror(errno);
+    engine::Log::Error("[TQAutoPlay] cannot write the game log " + _options.gameLog + ": " + _logError);
+    ::close(_log);
+    _log = -1;
 }
 
 void TQAutoPlay::BeginGame() {
@@ -157,7 +148,7 @@ void TQAutoPlay::StepReplay() {
     if (!_game) {
         // Into the game as the bot went: the start button of a returning player. The game starts
         // in the next frame; the physics steps on the frames the logged game's did when that frame
-        // leaves the same time to the fixed steps, so the tap waits for it (at most six frames).
+        // leaves the same time to the fixed steps, so the tap waits for it (at most 12 frames).
         auto* loading = quorin::DialogManager::GetDialog<LoadingDialog>();
         if (!loading || !quorin::DialogManager::IsDialogShowing("LoadingDialog") ||
             loading->isGameStarted() || engine::Time::timeAsDouble() < _nextAction)
@@ -167,7 +158,8 @@ void TQAutoPlay::StepReplay() {
             double next = FixedPhase();
             while (next + 1e-9 >= fixed)
                 next -= fixed;
-            next += static_cast<float>(static_cast<float>(1.0 / 60) * engine::Time::timeScale());
+            next += static_cast<float>(static_cast<float>(_engine->virtualFrameStep()) *
+                                       engine::Time::timeScale());
             if (std::abs(next - *logged) > 5e-4 && _phaseWait++ < 12) return;
         }
         if (TapButton("LoadingDialog", StartButton(*loading).c_str()))
@@ -411,7 +403,8 @@ void TQAutoPlay::Step() {
     } else if (!quorin::DialogManager::IsDialogOnTop("TQGameDialog")) {
         // Another screen is opening, closing or shows an ad: wait for it.
     } else if (std::optional<BoardView::Screw> s = ChooseScrew()) {
-        bool fits = BoardView::boxTakes(s->colorIdx);
+        const std::vector<std::int32_t>& open = Scratch().open;  // as the choice just read them
+        bool fits = std::find(open.begin(), open.end(), s->colorIdx) != open.end();
         if (_options.bot == Bot::Patient && !fits && BoardView::hasLoosePane()) {
             // A falling pane may uncover a screw that fits: look again next frame, for a while.
             if (_waitSince < 0) _waitSince = now;

@@ -111,7 +111,7 @@ void Engine::Frame(std::optional<double> delta) {
 }
 
 void Engine::Advance(double seconds) {
-    double step = _settings.targetFrameRate > 0 ? 1.0 / _settings.targetFrameRate : 1.0 / 60;
+    double step = virtualFrameStep();
     while (seconds > 1e-9) {
         double dt = std::min(step, seconds);
         Frame(dt);
@@ -125,7 +125,7 @@ void Engine::Run(int maxFrames) {
     while (!Application::quitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
         double frameStart = _clock->Now();
         if (virtualTime) {
-            Frame(_settings.targetFrameRate > 0 ? 1.0 / _settings.targetFrameRate : 1.0 / 60);
+            Frame(virtualFrameStep());
         } else {
             Frame();
         }

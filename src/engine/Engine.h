@@ -45,6 +45,10 @@ public:
     bool headless() const { return _settings.headless; }
     int targetFrameRate() const { return _settings.targetFrameRate; }
     void SetTargetFrameRate(int fps) { _settings.targetFrameRate = fps; }
+    // Seconds of one frame on the virtual clock: 1/targetFrameRate, or 1/60 when unpaced.
+    double virtualFrameStep() const {
+        return _settings.targetFrameRate > 0 ? 1.0 / _settings.targetFrameRate : 1.0 / 60;
+    }
 
     // Hooks run in the order added within their phase, each under its own guard (one that throws
     // is logged and the others still run). The hook lasts until the handle ends it (or is

@@ -67,6 +67,13 @@ void TQJourney::StartNext() {
     Start(NextLevel());
 }
 
+void TQJourney::StartAgain(std::int32_t levelId) {
+    if (levelId != 0)
+        Start(levelId);
+    else
+        TQEnter::StartNextGame();
+}
+
 std::int32_t TQJourney::CurrentLevel() {
     const std::shared_ptr<TQCtrl>& current = G::Get().tqCtrl;
     if (!current || Game().ctrl.lock() != current) return 0;

@@ -21,6 +21,8 @@ public:
     static void Start(std::int32_t levelId);
     // Start(NextLevel()).
     static void StartNext();
+    // A game again: the journey level levelId (Start), or the next endless game when it is 0.
+    static void StartAgain(std::int32_t levelId);
     // The level of the current game when the journey started it; 0 for endless games and the level test.
     static std::int32_t CurrentLevel();
     // The current journey game is won: its level becomes the highest won (never lowered), saved and made

@@ -36,16 +36,10 @@ void FailedDialog::Start() {
     if (engine::Text* t = scoreText.get()) t->text = "0";
     if (engine::Text* t = maxScoreText.get()) t->text = std::to_string(_oldBest);
     if (IsForCurrentGame()) _journeyLevel = TQJourney::CurrentLevel();
-    if (_journeyLevel != 0)
-        if (engine::Node* n = node()->Find(nextLabelPath))
-            if (auto* label = n->GetComponent<engine::Text>()) label->text = "Try again";
+    if (_journeyLevel != 0) SetText(nextLabelPath, "Try again");
     engine::Ref<FailedDialog> self = this;
     OnButton(
-        closeBtn.get(),
-        [self] {
-            if (FailedDialog* d = self.get()) d->NextGame();
-        },
-        true);
+        closeBtn.get(), [this] { NextGame(); }, true);
     TQBoard::Play("gameover");
     SetOnOpen([self] {
         if (FailedDialog* d = self.get()) d->OnOpen();
@@ -73,10 +67,7 @@ void FailedDialog::OnOpen() {
 }
 
 void FailedDialog::NextGame() {
-    if (_journeyLevel != 0)
-        TQJourney::Start(_journeyLevel);
-    else
-        TQEnter::StartNextGame();
+    TQJourney::StartAgain(_journeyLevel);
     Close();
 }
 

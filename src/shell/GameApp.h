@@ -4,10 +4,6 @@
 
 #include <optional>
 
-namespace engine {
-class Engine;
-}
-
 namespace torqly {
 
 class GameApp {
@@ -20,7 +16,7 @@ public:
     ~GameApp();
 
     // False (with an error line) when the game cannot start.
-    bool Start(engine::Engine& eng);
+    bool Start();
 
 private:
     Options _options;

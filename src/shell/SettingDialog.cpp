@@ -153,10 +153,7 @@ void SettingDialog::Restart() {
     if (TQAnalytics* ana = TQBoard::ana()) ana->LogGameOver();
     try {
         // A journey game restarts its own level; any other game leads to the next endless game.
-        if (std::int32_t level = TQJourney::CurrentLevel())
-            TQJourney::Start(level);
-        else
-            TQEnter::StartNextGame();
+        TQJourney::StartAgain(TQJourney::CurrentLevel());
     } catch (const std::exception& e) {
         engine::Log::Error(TAG + std::string("the next game cannot start: ") + e.what());
     }

@@ -17,10 +17,7 @@ void SuccessDialog::Awake() {
 }
 
 void SuccessDialog::Start() {
-    if (_journeyLevel != 0)
-        if (engine::Node* n = node()->Find(nextLabelPath))
-            if (auto* label = n->GetComponent<engine::Text>())
-                label->text = "Level " + std::to_string(TQJourney::NextLevel());
+    if (_journeyLevel != 0) SetText(nextLabelPath, "Level " + std::to_string(TQJourney::NextLevel()));
     OnButton(
         closeBtn.get(),
         [this, journey = _journeyLevel != 0] {

@@ -1,7 +1,9 @@
 #include "shell/TQEndDialog.h"
 
 #include "board/TQBoard.h"
+#include "engine/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace torqly {
 
@@ -27,6 +29,11 @@ void TQEndDialog::OnButton(engine::Button* button, std::function<void()> step, b
         if (s.final) d->_acted = true;
         s.run();
     }));
+}
+
+void TQEndDialog::SetText(std::string_view path, std::string_view text) {
+    if (engine::Node* n = node()->Find(path))
+        if (auto* label = n->GetComponent<engine::Text>()) label->text = text;
 }
 
 void TQEndDialog::ShowAd(ADFrom placement, std::function<void()> onReward) {

@@ -36,6 +36,8 @@ protected:
     // The rewarded-ad step of the rescue dialogs: a toast when no ad is ready; otherwise the ad,
     // whose reward runs onReward while this dialog still shows and its game is still current.
     void ShowAd(ADFrom placement, std::function<void()> onReward);
+    // Shows `text` on the Text of the child at `path`, when there is one.
+    void SetText(std::string_view path, std::string_view text);
     engine::Ref<const engine::Object> _ownGame;  // tests false once the next game started
     bool _acted = false;
 

@@ -22,7 +22,6 @@ using namespace shelltest;
 using torqly::LoadingDialog;
 using torqly::PlayerData;
 
-// A loopback port nothing listens on.
 class LoadingDialogTest : public StartFixture {
 protected:
     engine::Node* StartBtn() { return Loading()->startBtn->node(); }
