@@ -49,6 +49,7 @@
 #include "platform/ads/DesktopAdSdk.h"
 #include "rules/G.h"
 #include "rules/ResUpCtrl.h"
+#include "rules/TQEnter.h"
 #include "rules/TQGlassColor.h"
 #include "rules/TQScore.h"
 #include "shell/GameApp.h"
@@ -162,14 +163,9 @@ int RunGame(const CommandLine& cl, const ReplayGame* replay) {
         // A bot's game log names the ad SDK's seed, so it is chosen here when the deployment leaves it open.
         std::uint32_t seed = cl.headless ? 1u : std::random_device{}();
         DesktopAdsConfig ads = DeployConfig::desktopAds();
-        nlohmann::json text = {{"desktopAds",
-                                {{"seed", seed},
-                                 {"initDelay", ads.initDelay},
-                                 {"loadDelay", ads.loadDelay},
-                                 {"fillRate", ads.fillRate},
-                                 {"loadFailureRate", ads.loadFailureRate},
-                                 {"displayFailureRate", ads.displayFailureRate},
-                                 {"countdownSeconds", ads.countdownSeconds}}}};
+        ads.seed = seed;
+        nlohmann::ordered_json text;
+        text["desktopAds"] = DeployConfig::DesktopAdsJson(ads);
         if (!DeployConfig::ApplyText(text.dump(), "(the bot's ad seed)", deployError)) {
             std::fprintf(stderr, "torqly: %s\n", deployError.c_str());
             return 2;
@@ -253,8 +249,9 @@ int RunGame(const CommandLine& cl, const ReplayGame* replay) {
         if (replay) {
             // The interstitial pacing as the logged game started: a counter of 1 after the first game
             // means an interstitial showed at its start; any other keeps it from showing.
-            G::Get().gameCountForAD =
-                replay->adCount == 1 && replay->game > 0 ? 5 : std::min(replay->adCount - 1, 4);
+            G::Get().gameCountForAD = replay->adCount == 1 && replay->game > 0
+                                          ? TQEnter::AD_GAME_GAP
+                                          : std::min(replay->adCount - 1, TQEnter::AD_GAME_GAP - 1);
         }
         if (bot) bot->Attach(eng);
         OpenStartScene(eng);  // start-up and the loading screen, then game after game

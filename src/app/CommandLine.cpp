@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "bot/TQAutoPlay.h"
+
 #include <charconv>
 #include <limits>
 
@@ -135,7 +137,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 std::size_t comma = v->find(',', start);
                 std::string name =
                     v->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                if (name != "quick" && name != "patient") {
+                if (!TQAutoPlay::BotByName(name)) {
                     error = "--bot names quick or patient, not '" + name + "'";
                     return std::nullopt;
                 }

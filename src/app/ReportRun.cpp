@@ -17,6 +17,7 @@
 #include "app/SelfProcess.h"
 #include "bot/Report.h"
 #include "core/TempFolder.h"
+#include "platform/StateFile.h"
 
 namespace torqly {
 namespace {
@@ -29,24 +30,6 @@ struct Task {
     int k = 0;
 };
 
-bool WriteText(const fs::path& file, const std::string& text) {
-    fs::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    return !ec;
-}
-
 // report.json (with `run`), index.html and games.jsonl of a finished set of games.
 bool WriteReport(const fs::path& dir, const ReportInput& input, const Json& run) {
     Json report = BuildReport(input);
@@ -58,9 +41,9 @@ bool WriteReport(const fs::path& dir, const ReportInput& input, const Json& run)
         for (const nlohmann::json& l : it->second)
             games += l.dump() + "\n";
     }
-    bool ok = WriteText(dir / "games.jsonl", games) &&
-              WriteText(dir / "report.json", report.dump(2) + "\n") &&
-              WriteText(dir / "index.html", ReportHtml(report, input));
+    bool ok = platform::StateFile::Write(dir / "games.jsonl", games) &&
+              platform::StateFile::Write(dir / "report.json", report.dump(2) + "\n") &&
+              platform::StateFile::Write(dir / "index.html", ReportHtml(report, input));
     if (!ok) std::fprintf(stderr, "torqly: cannot write the report in %s\n", dir.string().c_str());
     return ok;
 }

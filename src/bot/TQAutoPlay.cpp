@@ -240,15 +240,7 @@ void TQAutoPlay::EndGame(const char* result) {
         line["layout"] = ScreenLayout(w, h);
         line["adCount"] = _game->adCount;
         line["phase"] = std::round(_game->phase * 1e6) / 1e6;
-        nlohmann::ordered_json adSettings;
-        if (ads.seed) adSettings["seed"] = *ads.seed;
-        adSettings["initDelay"] = ads.initDelay;
-        adSettings["loadDelay"] = ads.loadDelay;
-        adSettings["fillRate"] = ads.fillRate;
-        adSettings["loadFailureRate"] = ads.loadFailureRate;
-        adSettings["displayFailureRate"] = ads.displayFailureRate;
-        adSettings["countdownSeconds"] = ads.countdownSeconds;
-        line["ads"] = adSettings;
+        line["ads"] = DeployConfig::DesktopAdsJson(ads);
         nlohmann::ordered_json input = nlohmann::ordered_json::array();
         for (const LoggedTap& t : _game->input)
             input.push_back({t.frame, t.x, t.y});

@@ -325,6 +325,18 @@ const DesktopAdsConfig& DeployConfig::desktopAds() {
     return S().desktopAds;
 }
 
+nlohmann::ordered_json DeployConfig::DesktopAdsJson(const DesktopAdsConfig& ads) {
+    nlohmann::ordered_json out;
+    if (ads.seed) out["seed"] = *ads.seed;
+    out["initDelay"] = ads.initDelay;
+    out["loadDelay"] = ads.loadDelay;
+    out["fillRate"] = ads.fillRate;
+    out["loadFailureRate"] = ads.loadFailureRate;
+    out["displayFailureRate"] = ads.displayFailureRate;
+    out["countdownSeconds"] = ads.countdownSeconds;
+    return out;
+}
+
 const std::string& DeployConfig::source() {
     return S().source;
 }

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace torqly {
 
 // The desktop ad SDK's behaviour. Defaults make ads available a second or two after start.
@@ -44,6 +46,9 @@ public:
     static bool ApplyText(std::string_view text, std::string_view origin, std::string& error);
 
     static const DesktopAdsConfig& desktopAds();
+    // The "desktopAds" object of these values, as a deploy file and a game log line write it (the seed
+    // first, when there is one).
+    static nlohmann::ordered_json DesktopAdsJson(const DesktopAdsConfig& ads);
     // Where the values came from: "defaults" or the file's path (never a value).
     static const std::string& source();
     // The ID members a deploy file may name, in declaration order.

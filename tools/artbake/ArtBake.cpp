@@ -362,6 +362,16 @@ std::vector<Placed> Pack(const std::vector<Sprite>& sprites, int width, int& hei
 }
 
 // Packs the sprites into one page and writes NAME.png and its frame table NAME.json into `out`.
+// One premultiplied pixel as straight RGBA bytes, as PNG stores them.
+void ToStraightRgba(const RGBA& p, std::uint8_t* out) {
+    double a = std::clamp(p.a, 0.0, 1.0);
+    auto un = [&](double v) { return a > 0 ? std::clamp(v / a, 0.0, 1.0) : 0.0; };
+    out[0] = static_cast<std::uint8_t>(std::lround(un(p.r) * 255));
+    out[1] = static_cast<std::uint8_t>(std::lround(un(p.g) * 255));
+    out[2] = static_cast<std::uint8_t>(std::lround(un(p.b) * 255));
+    out[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+}
+
 bool WriteAtlas(const std::filesystem::path& out, const std::string& name, const std::vector<Sprite>& sprites,
                 int width, bool pow2Height) {
     int height = 0;
@@ -373,14 +383,8 @@ bool WriteAtlas(const std::filesystem::path& out, const std::string& name, const
         const Sprite& s = sprites[i];
         for (int y = 0; y < s.canvas.height; ++y) {
             for (int x = 0; x < s.canvas.width; ++x) {
-                const RGBA& p = s.canvas.px[static_cast<std::size_t>(y) * s.canvas.width + x];
                 std::size_t o = (static_cast<std::size_t>(placed[i].y + y) * width + placed[i].x + x) * 4;
-                double a = std::clamp(p.a, 0.0, 1.0);
-                auto un = [&](double v) { return a > 0 ? std::clamp(v / a, 0.0, 1.0) : 0.0; };
-                rgba[o] = static_cast<std::uint8_t>(std::lround(un(p.r) * 255));
-                rgba[o + 1] = static_cast<std::uint8_t>(std::lround(un(p.g) * 255));
-                rgba[o + 2] = static_cast<std::uint8_t>(std::lround(un(p.b) * 255));
-                rgba[o + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
+                ToStraightRgba(s.canvas.px[static_cast<std::size_t>(y) * s.canvas.width + x], &rgba[o]);
             }
         }
         nlohmann::json f = {
@@ -418,15 +422,8 @@ int main(int argc, char** argv) {
     {
         const Canvas icon = ScrewHead(1).canvas;
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(icon.width) * icon.height * 4);
-        for (std::size_t i = 0; i < icon.px.size(); ++i) {
-            const RGBA& p = icon.px[i];
-            double a = std::clamp(p.a, 0.0, 1.0);
-            auto un = [&](double v) { return a > 0 ? std::clamp(v / a, 0.0, 1.0) : 0.0; };
-            rgba[i * 4] = static_cast<std::uint8_t>(std::lround(un(p.r) * 255));
-            rgba[i * 4 + 1] = static_cast<std::uint8_t>(std::lround(un(p.g) * 255));
-            rgba[i * 4 + 2] = static_cast<std::uint8_t>(std::lround(un(p.b) * 255));
-            rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
-        }
+        for (std::size_t i = 0; i < icon.px.size(); ++i)
+            ToStraightRgba(icon.px[i], &rgba[i * 4]);
         if (!WritePng(out / "AppIcon.png", icon.width, icon.height, rgba)) {
             std::fprintf(stderr, "torqly-artbake: cannot write %s\n", (out / "AppIcon.png").c_str());
             return 1;

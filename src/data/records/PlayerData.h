@@ -1,6 +1,6 @@
 #pragma once
 // The five player records, loaded once for the whole run and saved on a timer (CountInfo 5 s after
-// first use, then every 60 s), at every pause, focus change and quit (all four), and by the writers
+// first use, then every 60 s), at every pause, focus change and quit (all five), and by the writers
 // that call a record's Save. Main thread only.
 //
 // The pause, focus and quit saves are registered before the records are loaded, so nothing that

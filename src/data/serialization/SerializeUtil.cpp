@@ -9,6 +9,11 @@ namespace {
 // A graph buffer past this size is given back after use instead of being kept for the next one.
 constexpr std::size_t KEPT_GRAPH_BYTES = std::size_t{256} << 10;
 
+void CheckGraphSize(std::size_t bytes) {
+    if (bytes > SerializeUtil::MAX_GRAPH_BYTES)
+        throw SerializeError("object graph too large: " + std::to_string(bytes) + " bytes");
+}
+
 }  // namespace
 
 void SerializeUtil::SerializeToBinary(const Serializable& obj, bool isEncryp, Bytes& out) {
@@ -39,8 +44,7 @@ std::string SerializeUtil::SerializeToString(const Serializable& obj, bool isEnc
 }
 
 bool SerializeUtil::DeserializeInto(std::span<const std::uint8_t> data, bool isDecryp, Serializable& out) {
-    if (data.size() > MAX_GRAPH_BYTES)
-        throw SerializeError("object graph too large: " + std::to_string(data.size()) + " bytes");
+    CheckGraphSize(data.size());
     if (!isDecryp) return nrbf::ReadGraph(data, out);
     Bytes plain(data.begin(), data.end());
     Scramble(plain);
@@ -48,8 +52,7 @@ bool SerializeUtil::DeserializeInto(std::span<const std::uint8_t> data, bool isD
 }
 
 bool SerializeUtil::DeserializeWhole(std::span<const std::uint8_t> data, Serializable& out) {
-    if (data.size() > MAX_GRAPH_BYTES)
-        throw SerializeError("object graph too large: " + std::to_string(data.size()) + " bytes");
+    CheckGraphSize(data.size());
     std::size_t trailing = 0;
     bool found = nrbf::ReadGraph(data, out, &trailing);
     if (trailing > 0)
@@ -66,8 +69,7 @@ Bytes SerializeUtil::SerializeListToBinary(const RecordClass& item,
 
 bool SerializeUtil::DeserializeListInto(std::span<const std::uint8_t> data, bool isDecryp,
                                         const RecordClass& item, const std::function<Serializable&()>& add) {
-    if (data.size() > MAX_GRAPH_BYTES)
-        throw SerializeError("object graph too large: " + std::to_string(data.size()) + " bytes");
+    CheckGraphSize(data.size());
     if (!isDecryp) return nrbf::ReadListGraph(data, item, add);
     Bytes plain(data.begin(), data.end());
     Scramble(plain);

@@ -17,7 +17,6 @@ public:
     // absolute PNG path (a desktop notification daemon shows files or themed icon names, and the
     // game is in no icon theme); empty: no icon.
     explicit LocalNotificationDesktop(std::string channelId, std::string icon = {});
-    const std::string& icon() const { return _icon; }
 
     void Send(int hour, const std::string& msg) override;
     void Test(const std::string& msg) override;

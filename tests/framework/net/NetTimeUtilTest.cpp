@@ -18,6 +18,7 @@
 #include "framework/FrameworkFixture.h"
 #include "framework/net/DateUtil.h"
 #include "support/ClosedPort.h"
+#include "support/TimeZone.h"
 
 namespace {
 
@@ -34,10 +35,8 @@ constexpr std::int64_t UNIX_10 = 1'798'020'000;
 
 class NetTimeUtilTest : public frameworktest::FrameworkFixture {
 protected:
+    testsupport::ScopedTimeZone _zone{"XST-2"};  // two hours ahead of universal time
     NetTimeUtilTest() {
-        if (const char* old = std::getenv("TZ")) _oldZone = old;
-        setenv("TZ", "XST-2", 1);  // two hours ahead of universal time
-        tzset();
         // Held sources answer once the gate opens; the others answer at once.
         _server.Get(R"(/held/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             _gate.wait();
@@ -75,11 +74,6 @@ protected:
         engine::HttpClient::ResetDefault();
         _server.stop();
         _thread.join();
-        if (_oldZone)
-            setenv("TZ", _oldZone->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
     }
 
     std::string Url(const std::string& path) const {
@@ -119,7 +113,6 @@ private:
     std::promise<void> _release;
     std::shared_future<void> _gate = _release.get_future().share();
     bool _opened = false;
-    std::optional<std::string> _oldZone;
     std::mutex _dateMutex;
     std::string _date;
 };
@@ -221,8 +214,7 @@ TEST_F(NetTimeUtilTest, ADateTheCalendarCannotHoldInTheLocalZoneIsAFailedSource)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.date);
-        setenv("TZ", c.zone, 1);  // the fixture puts the zone back
-        tzset();
+        _zone.Set(c.zone);  // the fixture puts the zone back
         NetTimeUtil::ResetForTests();
         finishes.clear();
         ServeDate(c.date);
