@@ -2,10 +2,13 @@
 // The engine log: four levels to stderr, and a capturing sink so tests can assert exact lines.
 // Thread-safe: any thread may log.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/Registration.h"
@@ -42,6 +45,32 @@ public:
     static void Prepare();
     // Silences stderr (tests that provoke errors on purpose keep their output readable).
     static void SetQuiet(bool quiet);
+
+    // Runs fn as one entry of a callback list, hook or queue: what it throws goes no further and is
+    // logged as an Exception line, "<who> threw: <what>" or "<who> threw a non-standard exception".
+    // `who` is text, or a callable that makes it only when something was thrown (a per-frame caller
+    // builds no string). True when fn returned normally.
+    template <class Who, class Fn>
+    static bool Guarded(Who&& who, Fn&& fn) {
+        try {
+            std::forward<Fn>(fn)();
+            return true;
+        } catch (const std::exception& e) {
+            Exception(Label(who) + " threw: " + e.what());
+        } catch (...) {
+            Exception(Label(who) + " threw a non-standard exception");
+        }
+        return false;
+    }
+
+private:
+    template <class Who>
+    static std::string Label(Who& who) {
+        if constexpr (std::is_invocable_v<Who&>)
+            return std::string(who());
+        else
+            return std::string(who);
+    }
 };
 
 // Collects every line logged while it lives. Use in tests: LogCapture log; ...;

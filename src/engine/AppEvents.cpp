@@ -63,13 +63,7 @@ void Run(int kind, Fn&& call) {
     for (auto& weak : snapshot) {
         auto l = weak.lock();
         if (!l) continue;
-        try {
-            call(*l);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("[AppEvents] a listener threw: ") + e.what());
-        } catch (...) {
-            Log::Exception("[AppEvents] a listener threw a non-standard exception");
-        }
+        Log::Guarded("[AppEvents] a listener", [&] { call(*l); });
     }
 }
 

@@ -62,14 +62,10 @@ void Engine::RunHooks(FramePhase phase) {
     for (auto& h : _hooks)
         if (h.phase == phase) _snapshot.push_back(h.fn);
     for (std::size_t i = 0; i < _snapshot.size(); ++i) {
-        try {
+        Log::Guarded("[Engine] a frame hook", [&] {
             Scene::MarkChanged();
             (*_snapshot[i])();
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("[Engine] a frame hook threw: ") + e.what());
-        } catch (...) {
-            Log::Exception("[Engine] a frame hook threw a non-standard exception");
-        }
+        });
     }
     _snapshot.clear();
 }

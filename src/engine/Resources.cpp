@@ -50,13 +50,7 @@ RootState& State() {
 // Each unload handler under its own guard: one that throws never keeps the others from running.
 template <class Fn>
 void RunHandler(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string("[Resources] an unload handler threw: ") + e.what());
-    } catch (...) {
-        Log::Exception("[Resources] an unload handler threw a non-standard exception");
-    }
+    Log::Guarded("[Resources] an unload handler", std::forward<Fn>(fn));
 }
 
 fs::path ExecutableDir() {

@@ -152,15 +152,7 @@ void Scene::Walk(const std::function<bool(Node&)>& fn) const {
 namespace {
 // One component's hook under its own guard: a throwing component is logged and the others still run.
 void RunGuarded(Component& c, void (Component::*hook)(), const char* name) {
-    try {
-        (c.*hook)();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string("[Scene] ") + std::string(c.TypeName()) + "." + name +
-                       " threw: " + e.what());
-    } catch (...) {
-        Log::Exception(std::string("[Scene] ") + std::string(c.TypeName()) + "." + name +
-                       " threw a non-standard exception");
-    }
+    Log::Guarded([&] { return "[Scene] " + std::string(c.TypeName()) + "." + name; }, [&] { (c.*hook)(); });
 }
 
 // Raw pointers while nothing was deleted since the walk began, the Ref's test after that.

@@ -343,13 +343,7 @@ struct ResUpCtrl::State : std::enable_shared_from_this<State> {
         hold.Release();
         Callback done = std::move(_onComplete);
         if (!done) return;
-        try {
-            done();
-        } catch (const std::exception& e) {
-            engine::Log::Exception(TAG + std::string("the completion threw: ") + e.what());
-        } catch (...) {
-            engine::Log::Exception(TAG + std::string("the completion threw a non-standard exception"));
-        }
+        engine::Log::Guarded([] { return TAG + std::string("the completion"); }, done);
     }
 
     static void DeleteOldRes(std::int64_t version) {

@@ -544,14 +544,10 @@ void HttpClient::Update() {
         if (it == _impl->pending.end()) continue;
         auto onDone = std::move(it->second);
         _impl->pending.erase(it);
-        try {
-            if (onDone) onDone(f.response);
-        } catch (const std::exception& ex) {
-            Log::Exception(TAG + std::string("Completion of ") + f.response.url + " threw: " + ex.what());
-        } catch (...) {
-            Log::Exception(TAG + std::string("Completion of ") + f.response.url +
-                           " threw a non-standard exception");
-        }
+        Log::Guarded([&] { return TAG + std::string("Completion of ") + f.response.url; },
+                     [&] {
+                         if (onDone) onDone(f.response);
+                     });
     }
 }
 

@@ -47,13 +47,7 @@ void EventPump::Dispatch(const SDL_Event& event) {
     for (auto& e : _listeners)
         snapshot.push_back(e.fn);
     for (auto& fn : snapshot) {
-        try {
-            fn(event);
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("[EventPump] a listener threw: ") + e.what());
-        } catch (...) {
-            Log::Exception("[EventPump] a listener threw a non-standard exception");
-        }
+        Log::Guarded("[EventPump] a listener", [&] { fn(event); });
     }
     snapshot.swap(_snapshot);
 }

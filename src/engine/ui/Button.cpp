@@ -34,13 +34,7 @@ void Button::ClickEvent::Invoke() {
     // Each listener under its own guard: one that throws never keeps the others from the click.
     for (auto& l : snapshot) {
         if (!l.fn) continue;
-        try {
-            l.fn();
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("[Button] a click listener threw: ") + e.what());
-        } catch (...) {
-            Log::Exception("[Button] a click listener threw a non-standard exception");
-        }
+        Log::Guarded("[Button] a click listener", l.fn);
     }
 }
 

@@ -51,13 +51,7 @@ void WriteError(const std::string& tag, const std::string& info) {
 // Runs a step of a completion; whatever it raises is logged, never passed on.
 template <class F>
 void Guarded(const Settings& s, const std::string& url, F&& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        engine::Log::Exception("[" + s.tag + "] completion of " + url + " threw: " + e.what());
-    } catch (...) {
-        engine::Log::Exception("[" + s.tag + "] completion of " + url + " threw a non-standard exception");
-    }
+    engine::Log::Guarded([&] { return "[" + s.tag + "] completion of " + url; }, std::forward<F>(step));
 }
 
 // The header an encoder writes with no name and no time; other gzip headers pass as text.
