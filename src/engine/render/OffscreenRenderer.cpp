@@ -12,6 +12,7 @@
 
 #include "core/Log.h"
 #include "engine/render/PngEncoder.h"
+#include "engine/render/SoftwareRaster.h"
 
 namespace engine {
 namespace {
@@ -76,10 +77,8 @@ void OffscreenRenderer::Clear(Color color) {
 
 bool OffscreenRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, PixelSize& size) const {
     size = _size;
-    rgba.resize(static_cast<std::size_t>(_size.width) * static_cast<std::size_t>(_size.height) * 4);
     _context->Flush();
-    return SDL_ConvertPixels(_size.width, _size.height, _surface->format->format, _surface->pixels,
-                             _surface->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), _size.width * 4) == 0;
+    return SoftwareRaster::ReadRGBA(_surface, rgba);
 }
 
 Color OffscreenRenderer::PixelAt(int x, int y) const {

@@ -198,6 +198,12 @@ struct Plane {
 
 }  // namespace
 
+bool SoftwareRaster::ReadRGBA(const SDL_Surface* surface, std::vector<std::uint8_t>& rgba) {
+    rgba.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4);
+    return SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                             SDL_PIXELFORMAT_RGBA32, rgba.data(), surface->w * 4) == 0;
+}
+
 std::unique_ptr<SoftwareRaster::Texture> SoftwareRaster::MakeTexture(const SDL_Surface* surface) {
     if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || surface->w <= 0 || surface->h <= 0)
         return nullptr;

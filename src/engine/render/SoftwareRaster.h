@@ -34,6 +34,9 @@ public:
     };
     // Nullptr when the surface cannot be read.
     static std::unique_ptr<Texture> MakeTexture(const SDL_Surface* surface);
+    // A surface's pixels (a raster's target once its frame is flushed) as RGBA bytes, row after row;
+    // `rgba` is resized to fit. False when SDL cannot convert them.
+    static bool ReadRGBA(const SDL_Surface* surface, std::vector<std::uint8_t>& rgba);
 
     // `target` must be SDL_PIXELFORMAT_ARGB8888 and outlive the raster. `threads` 0: a few, by
     // the machine's cores.

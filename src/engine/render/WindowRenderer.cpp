@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -128,15 +129,13 @@ void WindowRenderer::Present() {
 }
 
 bool WindowRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, PixelSize& size) const {
-    size = outputSize();
-    rgba.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
     if (!_accelerated && _frame) {
         _context->Flush();
         size = {_frame->w, _frame->h};
-        rgba.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-        return SDL_ConvertPixels(size.width, size.height, _frame->format->format, _frame->pixels,
-                                 _frame->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.width * 4) == 0;
+        return SoftwareRaster::ReadRGBA(_frame, rgba);
     }
+    size = outputSize();
+    rgba.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
     return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.width * 4) == 0;
 }
 
