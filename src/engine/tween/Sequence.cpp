@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/InsertionSort.h"
+
 namespace engine {
 namespace {
 constexpr double TIME_EPSILON = 1e-6;
@@ -111,11 +113,9 @@ Sequence* Sequence::InsertCallback(float atSeconds, std::function<void()> callba
 }
 
 void Sequence::Startup() {
-    // Time order; items placed at the same time keep the order they were added in. An insertion
-    // sort: the items are few and nearly in order, and unlike std::stable_sort it needs no buffer.
-    for (std::size_t i = 1; i < _items.size(); ++i)
-        for (std::size_t j = i; j > 0 && _items[j].start < _items[j - 1].start; --j)
-            std::swap(_items[j], _items[j - 1]);
+    // Time order; items placed at the same time keep the order they were added in.
+    InsertionSort(_items.begin(), _items.end(),
+                  [](const Item& a, const Item& b) { return a.start < b.start; });
     _timeline.head = 0;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/ui/DrawOrder.h"
+#include "core/InsertionSort.h"
 
 #include <cstdint>
 
+#include "core/InsertionSort.h"
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SortingLayers.h"
@@ -133,14 +135,9 @@ const std::vector<const Graphic*>& DrawOrderOf(const Scene& scene) {
     }
     if (!keysChanged) return cache.order;
 
-    // Insertion sort into kept storage: stable, allocation-free, and there are few canvases.
-    cache.sorted.clear();
-    for (const Batch& b : cache.batches) {
-        cache.sorted.push_back(b);
-        for (std::size_t j = cache.sorted.size() - 1; j > 0 && Before(cache.sorted[j], cache.sorted[j - 1]);
-             --j)
-            std::swap(cache.sorted[j], cache.sorted[j - 1]);
-    }
+    // Sorted in kept storage: stable and allocation-free; there are few canvases.
+    cache.sorted.assign(cache.batches.begin(), cache.batches.end());
+    InsertionSort(cache.sorted.begin(), cache.sorted.end(), Before);
     cache.order.clear();
     for (const Batch& b : cache.sorted)
         cache.order.insert(cache.order.end(), cache.graphics.begin() + static_cast<long>(b.first),
