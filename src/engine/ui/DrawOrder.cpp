@@ -1,5 +1,4 @@
 #include "engine/ui/DrawOrder.h"
-#include "core/InsertionSort.h"
 
 #include <cstdint>
 
