@@ -47,22 +47,33 @@ void BlockPool::Deallocate(void* block, std::size_t size) noexcept {
 }
 
 BlockPool::~BlockPool() {
-    for (FreeBlock* head : _free) {
-        while (head)
-            ::operator delete(std::exchange(head, head->next));
+    while (_chunks)
+        ::operator delete(std::exchange(_chunks, _chunks->next));
+}
+
+void BlockPool::Grow(std::size_t sizeClass) {
+    static_assert(sizeof(Chunk) <= STEP && CHUNK_BYTES >= STEP + MAX_BLOCK);
+    const std::size_t block = (sizeClass + 1) * STEP;
+    const std::size_t count = (CHUNK_BYTES - STEP) / block;
+    auto* chunk = static_cast<Chunk*>(::operator new(STEP + count * block));
+    chunk->next = _chunks;
+    _chunks = chunk;
+    // Handed out in address order.
+    char* first = reinterpret_cast<char*>(chunk) + STEP;
+    for (std::size_t i = count; i-- > 0;) {
+        auto* free = reinterpret_cast<FreeBlock*>(first + i * block);
+        free->next = _free[sizeClass];
+        _free[sizeClass] = free;
     }
 }
 
 void* BlockPool::Take(std::size_t size) {
     std::size_t c = ClassOf(size);
-    {
-        std::lock_guard lock(_mutex);
-        if (FreeBlock* block = _free[c]) {
-            _free[c] = block->next;
-            return block;
-        }
-    }
-    return ::operator new((c + 1) * STEP);
+    std::lock_guard lock(_mutex);
+    if (!_free[c]) Grow(c);
+    FreeBlock* block = _free[c];
+    _free[c] = block->next;
+    return block;
 }
 
 void BlockPool::Give(void* block, std::size_t size) noexcept {

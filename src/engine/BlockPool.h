@@ -2,8 +2,9 @@
 // Memory for scene objects (nodes, components and their life records), kept for reuse: a dialog
 // built from its template at each game end and destroyed on close takes back the blocks the last
 // one gave up instead of asking the heap again. Blocks are grouped by size in steps of
-// BlockPool::STEP up to MAX_BLOCK bytes; larger requests go to the heap. Freed blocks stay in the
-// process-wide pool for the life of the process.
+// BlockPool::STEP up to MAX_BLOCK bytes; larger requests go to the heap. A class with no free block
+// grows by a chunk of CHUNK_BYTES cut into blocks, so a new peak of objects costs one heap request
+// for many blocks. Freed blocks stay in the process-wide pool for the life of the process.
 //
 // Under the address sanitizer Allocate and Deallocate go to the heap, so a use after free is still
 // caught; a BlockPool instance always keeps blocks, so the pooling itself runs in every build.
@@ -20,6 +21,7 @@ class BlockPool {
 public:
     static constexpr std::size_t STEP = 16;
     static constexpr std::size_t MAX_BLOCK = 1024;
+    static constexpr std::size_t CHUNK_BYTES = 4096;
 
     // The process-wide pool, or the heap under the address sanitizer.
     static void* Allocate(std::size_t size);
@@ -32,7 +34,7 @@ public:
     ~BlockPool();
 
     // A block of at least `size` bytes, 0 < size <= MAX_BLOCK: the last one given back in its size
-    // class, else a new one from the heap of the class's full size.
+    // class, else one of a new chunk of the class's blocks.
     void* Take(std::size_t size);
     void Give(void* block, std::size_t size) noexcept;
 
@@ -40,11 +42,17 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
+    // Each chunk starts with this link (a STEP-sized header, keeping the blocks aligned).
+    struct Chunk {
+        Chunk* next;
+    };
+    void Grow(std::size_t sizeClass);  // under the lock
     // Objects are built on the main thread, but the life records and callback-list states that
     // come from here are freed by whichever thread drops the last weak reference (an SDK worker
     // copies and drops subscribers), so requests take the lock.
     std::mutex _mutex;
     std::array<FreeBlock*, MAX_BLOCK / STEP> _free{};
+    Chunk* _chunks = nullptr;
 };
 
 // A base whose objects take their memory from the BlockPool: what is built again and again (scene

@@ -319,12 +319,12 @@ KeyValueStore::OpenResult KeyValueStore::OpenDatabase(const std::string& path, s
     if (rc != SQLITE_DONE) return failWith(rc);
 
     // Writes made while no database was open stay pending on top of what is stored.
-    for (const std::string& key : _dirty) {
+    for (std::string_view key : _dirty) {
         auto it = _values.find(key);
         if (it == _values.end()) {
-            stored.erase(key);
+            if (auto gone = stored.find(key); gone != stored.end()) stored.erase(gone);
         } else {
-            stored[key] = it->second;
+            stored.insert_or_assign(std::string(key), it->second);
         }
     }
     _values = std::move(stored);
@@ -388,21 +388,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::MarkDirty(std::string_view key) {
-    if (_dirty.find(key) != _dirty.end()) return;
-    if (_spareKeys.empty()) {
-        _dirty.emplace(key);
-        return;
-    }
-    KeySet::node_type node = std::move(_spareKeys.back());
-    _spareKeys.pop_back();
-    node.value().assign(key);
-    _dirty.insert(std::move(node));
-}
-
-void KeyValueStore::ForgetDirty() {
-    while (!_dirty.empty() && _spareKeys.size() < SPARE_KEYS)
-        _spareKeys.push_back(_dirty.extract(_dirty.begin()));
-    _dirty.clear();
+    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
 }
 
 std::vector<std::string> KeyValueStore::Keys(std::string_view prefix) const {
@@ -432,7 +418,7 @@ bool KeyValueStore::Flush() {
     }
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE key = ?1", -1, &remove, nullptr);
     for (auto key = _dirty.begin(); rc == SQLITE_OK && key != _dirty.end(); ++key) {
-        auto value = _values.find(*key);
+        auto value = _values.find(std::string_view(*key));
         sqlite3_stmt* stmt = value != _values.end() ? upsert : remove;
         sqlite3_reset(stmt);
         rc = sqlite3_bind_text(stmt, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
@@ -455,7 +441,7 @@ bool KeyValueStore::Flush() {
         return Fail(TAG + std::string("Flush to ") + _folder + " failed: " + error + "; " + count +
                     " writes kept for a retry");
     }
-    ForgetDirty();
+    _dirty.clear();
     _lastError.clear();
     return true;
 }

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BlockPool.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -93,14 +95,11 @@ private:
     bool Fail(std::string message);
     // Takes a flock on the lock file `fd` without waiting; on failure closes it and says why.
     bool Lock(int fd, int operation, const std::string& folder);
-    // Adds key to _dirty, in a node kept from an earlier flush when there is one.
     void MarkDirty(std::string_view key);
-    // Empties _dirty after a good flush, keeping some of its nodes for the next writes.
-    void ForgetDirty();
 
-    using KeySet = std::set<std::string, std::less<>>;
-    // Flushed key nodes kept for reuse; a steady game writes the same few keys again and again.
-    static constexpr std::size_t SPARE_KEYS = 32;
+    // Its nodes and keys come from the BlockPool: a steady game marks the same few keys again after
+    // every flush, and takes back the memory the last flush gave up.
+    using KeySet = std::set<PoolString, std::less<>, BlockPoolAllocator<PoolString>>;
 
     sqlite3* _db = nullptr;
     int _lockFd = -1;
@@ -111,7 +110,6 @@ private:
     std::string _scratch;                                     // private copy of a read-only store
     std::map<std::string, std::string, std::less<>> _values;  // committed state plus pending writes
     KeySet _dirty;                                            // keys changed since the last good Flush
-    std::vector<KeySet::node_type> _spareKeys;                // nodes of flushed keys, for MarkDirty
 };
 
 }  // namespace engine

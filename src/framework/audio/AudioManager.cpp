@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/BlockPool.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "framework/loop/Timer.h"
@@ -24,9 +25,10 @@ struct ClipEntry {
 struct State {
     engine::Ref<engine::Node> audioCellRoot;
     std::map<std::string, ClipEntry, std::less<>> audioClipDic;
-    using CellDic = std::map<std::int64_t, engine::Ref<AudioSourceCell>>;
-    CellDic audioCellDic;
-    std::vector<CellDic::node_type> spareCellNodes;  // entries of finished players, reused by the next
+    // Its entries come from the BlockPool: a play takes back the memory a finished player's gave up.
+    using CellEntry = std::pair<const std::int64_t, engine::Ref<AudioSourceCell>>;
+    std::map<std::int64_t, engine::Ref<AudioSourceCell>, std::less<>, engine::BlockPoolAllocator<CellEntry>>
+        audioCellDic;
     std::map<std::string, std::int64_t, std::less<>> singleOriDic;
     std::map<std::string, float, std::less<>> playRecordDic;  // scaled game time, s
     bool isMuteAudio = false;
@@ -63,7 +65,7 @@ AudioSourceCell* LiveSingle(std::string_view path) {
     auto cell = s.audioCellDic.find(reg->second);
     AudioSourceCell* live = cell == s.audioCellDic.end() ? nullptr : cell->second.get();
     if (live && !live->isDestroying() && !live->isRecycled) return live;
-    if (cell != s.audioCellDic.end()) s.spareCellNodes.push_back(s.audioCellDic.extract(cell));
+    if (cell != s.audioCellDic.end()) s.audioCellDic.erase(cell);
     s.singleOriDic.erase(reg);
     return nullptr;
 }
@@ -245,26 +247,14 @@ bool AudioManager::CanPlay(AudioSourceCell* cell) {
 
 void AudioManager::OnRecordPlay(AudioSourceCell* cell) {
     State& s = Get();
-    // A play reuses a finished player's map entry: sounding allocates nothing once warm.
-    if (!s.audioCellDic.contains(cell->id())) {
-        if (s.spareCellNodes.empty()) {
-            s.audioCellDic.try_emplace(cell->id(), cell);
-        } else {
-            State::CellDic::node_type node = std::move(s.spareCellNodes.back());
-            s.spareCellNodes.pop_back();
-            node.key() = cell->id();
-            node.mapped() = cell;
-            s.audioCellDic.insert(std::move(node));
-        }
-    }
+    s.audioCellDic.try_emplace(cell->id(), cell);
     if (cell->audioPlayType() == AudioPlayType::Single) s.singleOriDic[cell->clipName()] = cell->id();
     s.playRecordDic[cell->clipName()] = engine::Time::time();
 }
 
 void AudioManager::OnRecyle(AudioSourceCell* cell) {
     State& s = Get();
-    if (auto it = s.audioCellDic.find(cell->id()); it != s.audioCellDic.end())
-        s.spareCellNodes.push_back(s.audioCellDic.extract(it));
+    s.audioCellDic.erase(cell->id());
     if (cell->audioPlayType() != AudioPlayType::Single) return;
     // Only its own registration: another player's must survive this return.
     auto it = s.singleOriDic.find(cell->clipName());

@@ -18,27 +18,14 @@ void TimerExecutor::Execute(Timer* timer) {
         return;
     }
     for (std::size_t i = 0; i < _keyed.size(); ++i) {
-        if (_keyed[i].key != key) continue;
+        if (_keyed[i].key != std::string_view(key)) continue;
         Timer* old = _keyed[i].timer;
         if (old == timer) return;
-        EraseKeyed(i);
+        _keyed.erase(_keyed.begin() + static_cast<std::ptrdiff_t>(i));
         old->Stop();
         break;
     }
-    std::string copy;
-    if (!_spareKeys.empty()) {
-        copy = std::move(_spareKeys.back());
-        _spareKeys.pop_back();
-    }
-    copy.assign(key);
-    _keyed.push_back({std::move(copy), timer});
-}
-
-void TimerExecutor::EraseKeyed(std::size_t i) {
-    std::string key = std::move(_keyed[i].key);
-    _keyed.erase(_keyed.begin() + static_cast<std::ptrdiff_t>(i));
-    key.clear();
-    _spareKeys.push_back(std::move(key));
+    _keyed.push_back({engine::PoolString(key), timer});
 }
 
 void TimerExecutor::Remove(Timer* timer) {
@@ -50,9 +37,10 @@ void TimerExecutor::Remove(Timer* timer) {
     }
     // Only this timer's own entry: stopping a finished timer must not unregister a newer timer
     // that took over its key.
-    auto it = std::find_if(_keyed.begin(), _keyed.end(),
-                           [&](const Keyed& k) { return k.key == timer->key() && k.timer == timer; });
-    if (it != _keyed.end()) EraseKeyed(static_cast<std::size_t>(it - _keyed.begin()));
+    auto it = std::find_if(_keyed.begin(), _keyed.end(), [&](const Keyed& k) {
+        return k.timer == timer && k.key == std::string_view(timer->key());
+    });
+    if (it != _keyed.end()) _keyed.erase(it);
 }
 
 Timer* TimerExecutor::GetTimer(std::string_view key) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/ComponentRegistry.h"
 #include "framework/pool/NodeSingleton.h"
 
@@ -34,17 +35,14 @@ public:
 
 private:
     struct Keyed {
-        std::string key;
+        engine::PoolString key;  // from the BlockPool: a timer keyed again reuses a finished one's
         Timer* timer;
     };
     bool IsRunning(const Timer* timer) const;
-    // Drops the entry at i, keeping its key's buffer for the next keyed timer.
-    void EraseKeyed(std::size_t i);
 
-    std::vector<Timer*> _timers;          // unkeyed, in start order
-    std::vector<Keyed> _keyed;            // keyed, in start order
-    std::vector<Timer*> _tempTimers;      // the snapshot being ticked
-    std::vector<std::string> _spareKeys;  // emptied key strings of finished entries, reused
+    std::vector<Timer*> _timers;      // unkeyed, in start order
+    std::vector<Keyed> _keyed;        // keyed, in start order
+    std::vector<Timer*> _tempTimers;  // the snapshot being ticked
     bool _isAllPause = false;
 };
 

@@ -19,6 +19,12 @@ AtlasState& State() {
 
 constexpr char KEY_SEPARATOR = '\0';
 
+// A sprite key is the atlas path, the separator and the sprite's name: the name's part of it.
+void AppendSpriteName(std::string& key, std::string_view sprName) {
+    key.push_back(KEY_SEPARATOR);
+    key.append(sprName);
+}
+
 }  // namespace
 
 AtlasManager::SpritePtr AtlasManager::GetSprite(std::string_view path, std::string_view sprName) {
@@ -26,8 +32,8 @@ AtlasManager::SpritePtr AtlasManager::GetSprite(std::string_view path, std::stri
     // allocate nothing; a miss works on copies, as loading may come back here.
     static std::string scratch;
     if (path.find(KEY_SEPARATOR) == std::string_view::npos) {
-        scratch.assign(engine::SpriteAtlas::FOLDER).append(path).push_back(KEY_SEPARATOR);
-        scratch.append(sprName);
+        scratch.assign(engine::SpriteAtlas::FOLDER).append(path);
+        AppendSpriteName(scratch, sprName);
         AtlasState& s = State();
         if (auto it = s.spriteDic.find(scratch); it != s.spriteDic.end()) return it->second;
     }
@@ -97,8 +103,8 @@ bool AtlasManager::IsAtlasCached(std::string_view path) {
 std::string AtlasManager::SpriteKey(std::string_view atlasPath, std::string_view sprName) {
     std::string key;
     key.reserve(atlasPath.size() + 1 + sprName.size());
-    key.append(atlasPath).push_back(KEY_SEPARATOR);
-    key.append(sprName);
+    key.assign(atlasPath);
+    AppendSpriteName(key, sprName);
     return key;
 }
 
