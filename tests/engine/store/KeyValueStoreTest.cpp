@@ -110,7 +110,7 @@ TEST(KeyValueStoreTest, EveryFlushWritesEachChangedKeyOfItsOwnRound) {
         {{"x", "x"}, {"x", nullptr}, {"PDI_SettingInfo", "s4"}, {"PDI_SettingInfo", "s4b"}},
         {{longKey, "l5"}, {"PDI_CountInfo", "c5"}, {"a", "1"}, {"b", "2"}, {"c", "3"}},
     };
-    // More keys in one flush than the store keeps nodes of, then some of them again.
+    // Many keys in one flush, then some of them again.
     std::vector<Write> many, some;
     for (int i = 0; i < 100; ++i)
         many.push_back({"many." + std::to_string(i), "m"});
