@@ -52,14 +52,6 @@ bool IsConvex(const Polygon& p) {
     return true;
 }
 
-template <class Polygon>
-float AreaOf(const Polygon& polygon) {
-    float twice = 0;
-    for (std::size_t i = 0; i < polygon.size(); ++i)
-        twice += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
-    return twice / 2;
-}
-
 // A piece as indices into the welded outline; no piece ever has more than MAX_VERTICES.
 struct IndexPiece {
     std::array<int, ConvexPiece::MAX_VERTICES> at{};
@@ -86,12 +78,11 @@ void ConvexPiece::Assign(const Vector2* first, std::size_t count) {
     std::copy(first, first + _count, _points.begin());
 }
 
-float ConvexDecomposition::SignedArea(const std::vector<Vector2>& polygon) {
-    return AreaOf(polygon);
-}
-
-float ConvexDecomposition::SignedArea(const ConvexPiece& polygon) {
-    return AreaOf(polygon);
+float ConvexDecomposition::SignedArea(std::span<const Vector2> polygon) {
+    float twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        twice += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    return twice / 2;
 }
 
 bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline, std::vector<ConvexPiece>& pieces,
@@ -133,7 +124,7 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline, std::ve
     }
     if (pts.size() < 3) return fail("degenerate outline: fewer than 3 distinct points");
     if (SelfIntersects(pts)) return fail("outline edges cross each other");
-    float area = AreaOf(pts);
+    float area = SignedArea(pts);
     if (std::fabs(area) < MIN_AREA) return fail("degenerate outline: zero area");
     if (area < 0) std::reverse(pts.begin(), pts.end());
     if (IsConvex(pts) && static_cast<int>(pts.size()) <= MAX_VERTICES) {
@@ -219,7 +210,7 @@ bool ConvexDecomposition::Decompose(const std::vector<Vector2>& outline, std::ve
     }
     for (std::size_t i = 0; i < count; ++i) {
         const ConvexPiece& piece = toPoints(polys[i]);
-        if (AreaOf(piece) >= MIN_AREA) emit(piece.begin(), piece.size());
+        if (SignedArea(piece) >= MIN_AREA) emit(piece.begin(), piece.size());
     }
     if (pieces.empty()) return fail("degenerate outline: zero area");
     return true;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,7 @@ struct ConvexDecomposition {
     // points, however placed, fits in it again.
     static bool Decompose(const std::vector<Vector2>& outline, std::vector<ConvexPiece>& pieces,
                           std::string& error);
-    static float SignedArea(const std::vector<Vector2>& polygon);
-    static float SignedArea(const ConvexPiece& polygon);
+    static float SignedArea(std::span<const Vector2> polygon);
 };
 
 }  // namespace engine
