@@ -8,6 +8,8 @@
 #include "board/TQ_ScrewItem.h"
 #include "board/ToolBoxsArea.h"
 #include "engine/Node.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "rules/TQCtrl.h"
 #include "rules/TQScore.h"
@@ -82,6 +84,11 @@ void BoardView::openBoxColors(std::vector<std::int32_t>& out) {
     for (std::int32_t i = 0; i < row->curCount; ++i)
         if (const ScrewToolBox* b = row->box(static_cast<std::size_t>(i)); b && b->leftHoleCount() > 0)
             out.push_back(b->colorIdx);
+}
+
+bool BoardView::isPressable(const Screw& screw, std::vector<engine::RaycastResult>& hits) {
+    engine::EventSystem::RaycastAll(engine::Input::ScreenPointOf(*screw.head), hits);
+    return !hits.empty() && hits[0].node && hits[0].node->IsChildOf(screw.node);
 }
 
 void BoardView::screws(std::vector<Screw>& out) {

@@ -10,7 +10,8 @@
 
 namespace engine {
 class Node;
-}
+struct RaycastResult;
+}  // namespace engine
 
 namespace torqly {
 
@@ -50,6 +51,9 @@ public:
     // Every pinning screw whose head is shown, floor by floor, pane by pane, in hole order, into `out`
     // (cleared first).
     static void screws(std::vector<Screw>& out);
+    // A tap at the screw's head would press it: the head is the top-most target at its screen point
+    // (`hits` is scratch for the ray-cast).
+    static bool isPressable(const Screw& screw, std::vector<engine::RaycastResult>& hits);
     // The head of a screw that still pins a pane (the tutorial's screw), else nullptr.
     static const engine::Node* headOf(const TQ_ScrewItem* screw);
     // The board's rescue offers would find a rewarded ad ready.

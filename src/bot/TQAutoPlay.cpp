@@ -306,10 +306,7 @@ std::optional<BoardView::Screw> TQAutoPlay::ChooseScrew() {
     BoardView::screws(scratch.screws);
     for (const BoardView::Screw& s : scratch.screws) {
         if (!s.canMove) continue;
-        // Only a screw the pointer would really press: its head is the top-most target there.
-        engine::Vector2 screen = engine::Input::ScreenPointOf(*s.head);
-        engine::EventSystem::RaycastAll(screen, hits);
-        if (hits.empty() || !hits[0].node || !hits[0].node->IsChildOf(s.node)) continue;
+        if (!BoardView::isPressable(s, hits)) continue;  // only a screw the pointer would really press
         bool taken = boxTakes(s);
         const engine::Vector2 pos = s.position;
         bool better = !best;

@@ -54,9 +54,7 @@ protected:
         BoardView::screws(screws);
         for (const BoardView::Screw& s : screws) {
             if (!s.canMove) continue;
-            // Only a screw the pointer would press: its head is the top-most target there.
-            engine::EventSystem::RaycastAll(engine::Input::ScreenPointOf(*s.head), hits);
-            if (hits.empty() || !hits[0].node || !hits[0].node->IsChildOf(s.node)) continue;
+            if (!BoardView::isPressable(s, hits)) continue;
             if (std::find(open.begin(), open.end(), s.colorIdx) != open.end()) {
                 pick = s;
                 break;
