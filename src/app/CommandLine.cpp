@@ -123,7 +123,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!v) return std::nullopt;
             float t = 0;
             auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), t);
-            if (ec != std::errc() || ptr != v->data() + v->size() || !(t >= 0.01f && t <= 60)) {
+            if (ec != std::errc() || ptr != v->data() + v->size() ||
+                !(t >= MIN_TAP_INTERVAL && t <= MAX_TAP_INTERVAL)) {
                 error = "--tap-interval needs seconds between 0.01 and 60, not '" + *v + "'";
                 return std::nullopt;
             }

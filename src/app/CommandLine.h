@@ -7,6 +7,9 @@
 
 namespace torqly {
 
+// The bot's tap interval may be from MIN to MAX seconds (a replayed line's too).
+constexpr float MIN_TAP_INTERVAL = 0.01f, MAX_TAP_INTERVAL = 60;
+
 struct CommandLine {
     bool headless = false;                   // no window, no sound device, virtual clock
     int frames = 0;                          // stop after this many frames (0: run until quit)

@@ -26,7 +26,8 @@ int ReplayOne(const CommandLine& cl, const ReplayGame& game, const std::string& 
     c.journey = game.journey;
     // The start button is pressed again at the bot's pace when a press came too early.
     double interval = game.line.value("tapInterval", 0.25);
-    if (interval >= 0.01 && interval <= 60) c.tapInterval = static_cast<float>(interval);
+    if (interval >= MIN_TAP_INTERVAL && interval <= MAX_TAP_INTERVAL)
+        c.tapInterval = static_cast<float>(interval);
     if (!cl.sizeGiven) {
         c.width = game.width;
         c.height = game.height;
