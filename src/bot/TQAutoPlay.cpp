@@ -132,6 +132,11 @@ void TQAutoPlay::BeginGame() {
     }
 }
 
+void TQAutoPlay::CountScrewTap() {
+    ++_taps;
+    if (_game) ++_game->taps;
+}
+
 void TQAutoPlay::Tap(const engine::Node& node) {
     engine::Vector2 screen = engine::Input::ScreenPointOf(node);
     if (_game) {
@@ -180,8 +185,7 @@ void TQAutoPlay::StepReplay() {
             BoardView::screws(screws);
             for (const BoardView::Screw& s : screws)
                 if (hits[0].node->IsChildOf(s.node)) {
-                    ++_taps;
-                    ++_game->taps;
+                    CountScrewTap();
                     break;
                 }
         }
@@ -282,8 +286,7 @@ bool TQAutoPlay::StepGuide() {
         const engine::Node* head = BoardView::headOf(guide->guideScrew());
         if (!head) return false;
         Tap(*head);
-        ++_taps;
-        if (_game) ++_game->taps;
+        CountScrewTap();
         return true;
     }
     return TapButton("GuideDialog", guide->btnPath.c_str());
@@ -401,8 +404,7 @@ void TQAutoPlay::Step() {
         }
         _waitSince = -1;
         Tap(*s->head);
-        ++_taps;
-        if (_game) ++_game->taps;
+        CountScrewTap();
         acted = true;
     }
     if (acted) _nextAction = now + _options.tapInterval;

@@ -85,6 +85,8 @@ private:
     bool TapButton(const char* dialog, const char* childPath);
     // Every tap of the bot: through the pointer path, and into the game's input.
     void Tap(const engine::Node& node);
+    // A tap on a screw: counted for the run and its game.
+    void CountScrewTap();
     void StepReplay();
     // The tutorial: its screw at the first step, the overlay at the later ones.
     bool StepGuide();
